@@ -1,0 +1,60 @@
+#include "model/Chord.h"
+
+Chord::Chord(std::int32_t number)
+    : ChordNumber(number)
+{
+  Notes.reserve(MaxNotes);
+}
+
+Chord::~Chord()
+{
+  // Unlink the rest of the chain one column at a time; a column someone else still
+  // holds keeps its own tail, which it frees the same way when it goes.
+  ChordRef next = std::move(NextChord);
+  while (next && next.use_count() == 1)
+    next = std::move(next->NextChord);
+}
+
+bool Chord::AddNote(std::int32_t instrument, std::int32_t position, std::int32_t accidental)
+{
+  if (NumberOfNotes() >= MaxNotes)
+    return false;
+  // -1 - i is the mute mark of instrument i and the other way round.
+  const std::int64_t muted = -1 - static_cast<std::int64_t>(instrument);
+  for (const Note& note : Notes) {
+    if (note.position == position && (note.instrument == instrument || note.instrument == muted))
+      return false;
+  }
+  Notes.push_back({instrument, position, accidental});
+  return true;
+}
+
+void Chord::DeleteNote(std::int32_t index)
+{
+  if (index >= 0 && index < NumberOfNotes())
+    Notes.erase(Notes.begin() + index);
+}
+
+std::int32_t Chord::Instrument(std::int32_t index) const
+{
+  return Notes.at(index).instrument;
+}
+
+std::int32_t Chord::NotePosition(std::int32_t index) const
+{
+  return Notes.at(index).position;
+}
+
+std::int32_t Chord::SharpFlat(std::int32_t index) const
+{
+  return Notes.at(index).accidental;
+}
+
+std::int32_t Chord::NoteIndexAtPosition(std::int32_t position) const
+{
+  for (std::int32_t index = NumberOfNotes() - 1; index >= 0; --index) {
+    if (Notes[index].position == position)
+      return index;
+  }
+  return -1;
+}

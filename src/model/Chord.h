@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One column of the score: one beat, up to six notes, a volume and a mark.
+// Columns are shared: the song's chain, its visible window, the playback and the
+// editing handlers all hold them. The chain owns forwards (NextChord) and looks back
+// through a weak link, so a dropped song frees its columns without recursion.
+class Chord {
+public:
+  static constexpr int MaxNotes = 6;
+
+  explicit Chord(std::int32_t number);
+  ~Chord();
+  Chord(const Chord&) = delete;
+  Chord& operator=(const Chord&) = delete;
+
+  // Appends a note unless the column is full or already holds this instrument (or its
+  // mute mark) at this position; the accidental plays no part in the test.
+  bool AddNote(std::int32_t instrument, std::int32_t position, std::int32_t accidental);
+  void DeleteNote(std::int32_t index);
+  std::int32_t Instrument(std::int32_t index) const;
+  std::int32_t NotePosition(std::int32_t index) const;
+  std::int32_t SharpFlat(std::int32_t index) const;
+  // The most recently added note at the position, of any instrument, or -1.
+  std::int32_t NoteIndexAtPosition(std::int32_t position) const;
+  std::int32_t NumberOfNotes() const { return static_cast<std::int32_t>(Notes.size()); }
+
+  std::shared_ptr<Chord> NextChord;
+  std::weak_ptr<Chord> PrevChord;
+  std::int32_t ChordNumber;
+  std::int32_t Volume = 8;
+  // 0 none, -1 bookmark, above 0 a speed mark holding the tempo from this column on.
+  std::int32_t Bookmark = 0;
+
+private:
+  struct Note {
+    std::int32_t instrument;
+    std::int32_t position;
+    std::int32_t accidental;
+  };
+  std::vector<Note> Notes;
+};
+
+using ChordRef = std::shared_ptr<Chord>;
