@@ -1,5 +1,7 @@
 #include "platform/NumberText.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <limits>
