@@ -1,0 +1,287 @@
+#include "platform/Folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum class Use { Instrument, Accidental, Flag, Runner, ToolButton, ScrollButton, Clef, VolumeBar, Logo };
+
+struct Shipped {
+  const char* file;
+  Use use;
+};
+
+const std::vector<Shipped> Pictures = {
+    {"Tumbo.png", Use::Instrument}, {"Fennic.png", Use::Instrument}, {"Dorli.png", Use::Instrument},
+    {"Star.png", Use::Instrument}, {"Flower.png", Use::Instrument}, {"Pocketo.png", Use::Instrument},
+    {"Dog.png", Use::Instrument}, {"Cat.png", Use::Instrument}, {"Pig.png", Use::Instrument},
+    {"Swan.png", Use::Instrument}, {"Face.png", Use::Instrument}, {"Plane.png", Use::Instrument},
+    {"Ship.png", Use::Instrument}, {"Car.png", Use::Instrument}, {"Heart.png", Use::Instrument},
+    {"Coin.png", Use::Instrument}, {"Flower2.png", Use::Instrument}, {"Maskel.png", Use::Instrument},
+    {"Ghost.png", Use::Instrument},
+    {"flat.png", Use::Accidental}, {"sharp.png", Use::Accidental},
+    {"bookmark_big_blue.png", Use::Flag}, {"bookmark_big_orange.png", Use::Flag},
+    {"TumboRunning.png", Use::Runner}, {"TumboStanding.png", Use::Runner}, {"TumboJumping.png", Use::Runner},
+    {"PlayButton_Disabled.png", Use::ToolButton}, {"PlayButton_Enabled.png", Use::ToolButton},
+    {"StopButton_Disabled.png", Use::ToolButton}, {"StopButton_Enabled.png", Use::ToolButton},
+    {"LoopButton_Disabled.png", Use::ToolButton}, {"LoopButton_Enabled.png", Use::ToolButton},
+    {"2per4.png", Use::ToolButton}, {"2per4my.png", Use::ToolButton},
+    {"3per4.png", Use::ToolButton}, {"3per4my.png", Use::ToolButton},
+    {"4per4.png", Use::ToolButton}, {"4per4my.png", Use::ToolButton},
+    {"5per4.png", Use::ToolButton}, {"5per4my.png", Use::ToolButton},
+    {"6per4.png", Use::ToolButton}, {"6per4my.png", Use::ToolButton},
+    {"Eraser_Disabled.png", Use::ToolButton}, {"Eraser_Enabled.png", Use::ToolButton},
+    {"Mute_Disabled.png", Use::ToolButton}, {"Mute_Enabled.png", Use::ToolButton},
+    {"ScrollLeftFast.png", Use::ScrollButton}, {"ScrollLeftFastPressed.png", Use::ScrollButton},
+    {"ScrollLeft.png", Use::ScrollButton}, {"ScrollLeftPressed.png", Use::ScrollButton},
+    {"ScrollRight.png", Use::ScrollButton}, {"ScrollRightPressed.png", Use::ScrollButton},
+    {"ScrollRightFast.png", Use::ScrollButton}, {"ScrollRightFastPressed.png", Use::ScrollButton},
+    {"ViolinKey.png", Use::Clef}, {"VolumeBar.png", Use::VolumeBar}, {"kvex_logo.png", Use::Logo},
+};
+
+constexpr QRgb White = 0xFFFFFF;
+
+QImage Load(const char* file)
+{
+  return QImage(QDir(Folders::ResourcesFolder()).filePath(QString::fromLatin1(file)));
+}
+
+QRgb Colour(const QImage& picture, int x, int y)
+{
+  return picture.pixel(x, y) & 0xFFFFFF;
+}
+
+bool IsSprite(Use use)
+{
+  return use != Use::ScrollButton && use != Use::Clef && use != Use::VolumeBar && use != Use::Logo;
+}
+
+// Pixels of the key colour that the background cannot reach from the picture's edge:
+// the program would punch them out of the figure.
+int KeyPixelsInsideFigure(const QImage& picture, QRgb key)
+{
+  const int width = picture.width(), height = picture.height();
+  std::vector<bool> reached(static_cast<size_t>(width * height), false);
+  std::deque<std::pair<int, int>> open;
+  for (int x = 0; x < width; ++x)
+    open.insert(open.end(), {{x, 0}, {x, height - 1}});
+  for (int y = 0; y < height; ++y)
+    open.insert(open.end(), {{0, y}, {width - 1, y}});
+  while (!open.empty()) {
+    const auto [x, y] = open.front();
+    open.pop_front();
+    if (x < 0 || y < 0 || x >= width || y >= height || reached[static_cast<size_t>(y * width + x)] ||
+        Colour(picture, x, y) != key)
+      continue;
+    reached[static_cast<size_t>(y * width + x)] = true;
+    open.insert(open.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+  }
+  int inside = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      inside += Colour(picture, x, y) == key && !reached[static_cast<size_t>(y * width + x)];
+  return inside;
+}
+
+// The smallest rectangle holding every pixel that is not of the given colour.
+QRect Figure(const QImage& picture, QRgb background)
+{
+  QRect bounds;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (Colour(picture, x, y) != background)
+        bounds |= QRect(x, y, 1, 1);
+  return bounds;
+}
+
+// The muted copy's grey, as the sprites compute it.
+int Grey(QRgb colour)
+{
+  return static_cast<int>((((qRed(colour) / 3.0 + qGreen(colour) / 2.0) + qBlue(colour) / 6.0) * 2.0) / 3.0);
+}
+
+}
+
+TEST(Artwork, EveryPictureIsInTheResourcesFolderUnderItsExactName)
+{
+  const QString folder = Folders::ResourcesFolder();
+  ASSERT_FALSE(folder.isEmpty()) << "no Resources folder beside the test program";
+  const QStringList present = QDir(folder).entryList(QDir::Files);
+  ASSERT_EQ(Pictures.size(), 57u);
+  for (const Shipped& shipped : Pictures) {
+    SCOPED_TRACE(shipped.file);
+    EXPECT_TRUE(present.contains(QString::fromLatin1(shipped.file), Qt::CaseSensitive));
+    const QImage picture = Load(shipped.file);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.depth(), 32);
+    EXPECT_FALSE(picture.hasAlphaChannel()) << "transparency comes from the key colour or white, never alpha";
+  }
+}
+
+TEST(Artwork, SizesFitWhereThePicturesAreDrawn)
+{
+  struct Limit {
+    const char* file;
+    int minWidth, maxWidth, minHeight, maxHeight;
+    const char* why;
+  };
+  const std::vector<Limit> limits = {
+      {"ViolinKey.png", 110, 110, 1, 259, "the margin the playback is laid out for; rows 68 on, above the black rows"},
+      {"VolumeBar.png", 4, 960, 48, 377, "volume 16 takes 4 x 48"},
+      {"TumboRunning.png", 1, 55, 1, 21, "doubled from row 8 it stays in the band above the staff"},
+      {"TumboStanding.png", 1, 55, 1, 21, "the same"},
+      {"TumboJumping.png", 1, 55, 1, 21, "the same"},
+      {"sharp.png", 1, 14, 1, 23, "left of the doubled note at x - 32"},
+      {"flat.png", 1, 10, 1, 21, "left of the doubled note at x - 32"},
+      {"bookmark_big_blue.png", 1, 60, 1, 35, "above the measure numbers"},
+      {"bookmark_big_orange.png", 1, 60, 1, 35, "above the measure numbers"},
+      {"PlayButton_Disabled.png", 1, 43, 1, 34, "between Play at 72 and Loop at 115, inside the frame"},
+      {"StopButton_Enabled.png", 1, 52, 1, 34, "between Stop at 20 and Play at 72"},
+      {"LoopButton_Disabled.png", 1, 38, 1, 34, "inside the transport frame"},
+      {"Eraser_Disabled.png", 1, 31, 1, 36, "the Erase hit range, 340 to 370"},
+      {"Mute_Disabled.png", 1, 31, 1, 36, "the Mute hit range, 385 to 415"},
+      {"kvex_logo.png", 472, 472, 87, 87, "the About window's logo strip"},
+  };
+  for (const Limit& limit : limits) {
+    SCOPED_TRACE(std::string(limit.file) + ": " + limit.why);
+    const QImage picture = Load(limit.file);
+    EXPECT_GE(picture.width(), limit.minWidth);
+    EXPECT_LE(picture.width(), limit.maxWidth);
+    EXPECT_GE(picture.height(), limit.minHeight);
+    EXPECT_LE(picture.height(), limit.maxHeight);
+  }
+  for (const char* measure : {"2per4.png", "2per4my.png", "3per4.png", "3per4my.png", "4per4.png", "4per4my.png",
+                              "5per4.png", "5per4my.png", "6per4.png", "6per4my.png"}) {
+    SCOPED_TRACE(measure);
+    EXPECT_EQ(Load(measure).width(), 30) << "the tool bar hit-tests 30 pixels per measure button";
+    EXPECT_LE(Load(measure).height(), 36);
+  }
+  for (const Shipped& shipped : Pictures)
+    if (shipped.use == Use::ScrollButton) {
+      SCOPED_TRACE(shipped.file);
+      EXPECT_LE(Load(shipped.file).width(), 23) << "a button area between two separators";
+      EXPECT_LE(Load(shipped.file).height(), 19);
+    }
+}
+
+TEST(Artwork, InstrumentsFitTheInstrumentBarAndTheColumns)
+{
+  for (const Shipped& shipped : Pictures) {
+    if (shipped.use != Use::Instrument)
+      continue;
+    SCOPED_TRACE(shipped.file);
+    const QImage picture = Load(shipped.file);
+    const int width = picture.width(), height = picture.height();
+    // Single size, centred on a small box: inside its 16 x 16 white square.
+    EXPECT_LE(width, 16);
+    EXPECT_LE(height, 16);
+    // Doubled with its corner at (15 - W, 23 - H) of the selected slot: the figure stays
+    // within the slot's 34 columns and the frame's rows 9 to 36.
+    const QRect figure = Figure(picture, Colour(picture, 0, 0));
+    EXPECT_GE(15 - width + 2 * figure.left(), 0);
+    EXPECT_LE(15 - width + 2 * figure.right() + 1, 33);
+    EXPECT_GE(23 - height + 2 * figure.top(), 9);
+    EXPECT_LE(23 - height + 2 * figure.bottom() + 1, 36);
+  }
+}
+
+TEST(Artwork, SpriteFiguresNeverUseTheirKeyColourOrWhite)
+{
+  for (const Shipped& shipped : Pictures) {
+    if (!IsSprite(shipped.use))
+      continue;
+    SCOPED_TRACE(shipped.file);
+    const QImage picture = Load(shipped.file);
+    const QRgb key = Colour(picture, 0, 0);
+    // The tool bar reads some buttons' key top right and others top left.
+    if (shipped.use == Use::ToolButton)
+      EXPECT_EQ(Colour(picture, picture.width() - 1, 0), key);
+    // Only the signs have openings, where the staff is meant to show through.
+    if (shipped.use != Use::Accidental)
+      EXPECT_EQ(KeyPixelsInsideFigure(picture, key), 0);
+    EXPECT_NE(key, White);
+    EXPECT_FALSE(Figure(picture, key).isEmpty());
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        ASSERT_NE(Colour(picture, x, y), White) << "at " << x << ", " << y;
+  }
+}
+
+TEST(Artwork, MutedInstrumentsStayReadableInGrey)
+{
+  for (const Shipped& shipped : Pictures) {
+    if (shipped.use != Use::Instrument)
+      continue;
+    SCOPED_TRACE(shipped.file);
+    const QImage picture = Load(shipped.file);
+    const QRgb key = Colour(picture, 0, 0);
+    QSet<int> greys;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (Colour(picture, x, y) != key)
+          greys.insert(Grey(picture.pixel(x, y)) / 16);
+    // A dark outline and at least two clearly different fills.
+    EXPECT_GE(greys.size(), 3);
+  }
+}
+
+TEST(Artwork, HeldAndSelectedLooksDifferFromThePlainOnes)
+{
+  const std::vector<std::pair<const char*, const char*>> pairs = {
+      {"PlayButton_Disabled.png", "PlayButton_Enabled.png"}, {"StopButton_Disabled.png", "StopButton_Enabled.png"},
+      {"LoopButton_Disabled.png", "LoopButton_Enabled.png"}, {"2per4.png", "2per4my.png"},
+      {"3per4.png", "3per4my.png"}, {"4per4.png", "4per4my.png"}, {"5per4.png", "5per4my.png"},
+      {"6per4.png", "6per4my.png"}, {"Eraser_Disabled.png", "Eraser_Enabled.png"},
+      {"Mute_Disabled.png", "Mute_Enabled.png"}, {"ScrollLeftFast.png", "ScrollLeftFastPressed.png"},
+      {"ScrollLeft.png", "ScrollLeftPressed.png"}, {"ScrollRight.png", "ScrollRightPressed.png"},
+      {"ScrollRightFast.png", "ScrollRightFastPressed.png"}, {"bookmark_big_blue.png", "bookmark_big_orange.png"},
+  };
+  for (const auto& [plain, other] : pairs) {
+    SCOPED_TRACE(other);
+    const QImage first = Load(plain), second = Load(other);
+    // Both looks take the same place, so switching leaves nothing of the other behind.
+    EXPECT_EQ(first.size(), second.size());
+    EXPECT_NE(first, second);
+  }
+}
+
+TEST(Artwork, DirectlyDrawnPicturesShowWhereTheyShould)
+{
+  for (const Shipped& shipped : Pictures) {
+    if (shipped.use != Use::ScrollButton)
+      continue;
+    SCOPED_TRACE(shipped.file);
+    const QImage button = Load(shipped.file);
+    // The corners let the scroll bar show through; the button itself is not white.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(button.width() - 1, 0), QPoint(0, button.height() - 1),
+                                QPoint(button.width() - 1, button.height() - 1)})
+      EXPECT_EQ(Colour(button, corner.x(), corner.y()), White);
+    EXPECT_GT(Figure(button, White).width(), button.width() / 2);
+  }
+
+  // The clef's background reads white, so the staff colour shows around it; the clef
+  // itself is dark enough to be copied over the guide rows.
+  const QImage clef = Load("ViolinKey.png");
+  EXPECT_EQ(Colour(clef, 0, 0), White);
+  int dark = 0;
+  for (int y = 0; y < clef.height(); ++y)
+    for (int x = 0; x < clef.width(); ++x)
+      dark += qRed(clef.pixel(x, y)) < 200 && qGreen(clef.pixel(x, y)) < 200 && qBlue(clef.pixel(x, y)) < 200;
+  EXPECT_GT(dark, 1000);
+
+  // Every volume shows a bar on the white strip.
+  const QImage bar = Load("VolumeBar.png");
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 4; ++x)
+      ASSERT_NE(Colour(bar, x, y), White) << "at " << x << ", " << y;
+}
