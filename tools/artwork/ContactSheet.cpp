@@ -2,6 +2,7 @@
 
 #include "ArtPalette.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -62,6 +63,10 @@ QImage ContactSheet(const std::vector<Artwork>& artwork)
     cells.push_back(cell);
   }
 
+  QFont font;
+  font.setPixelSize(12);
+  const QFontMetrics metrics(font);
+
   // Lay the cells out in rows, left to right, before painting, to know the height.
   struct Placed { const Cell* Of; QPoint At; };
   std::vector<Placed> placed;
@@ -73,7 +78,7 @@ QImage ContactSheet(const std::vector<Artwork>& artwork)
       width += picture.width() * cell.Scale + Margin / 2;
       height = std::max(height, picture.height() * cell.Scale);
     }
-    width = std::max(width, 150);
+    width = std::max(width, metrics.horizontalAdvance(cell.Label));
     if (at.x() + width > SheetWidth - Margin) {
       at = QPoint(Margin, at.y() + rowHeight + LabelHeight + Margin);
       rowHeight = 0;
@@ -86,8 +91,6 @@ QImage ContactSheet(const std::vector<Artwork>& artwork)
   QImage sheet(SheetWidth, at.y() + rowHeight + LabelHeight + Margin, QImage::Format_RGB32);
   sheet.fill(ArtPalette::Staff);
   QPainter painter(&sheet);
-  QFont font = painter.font();
-  font.setPixelSize(12);
   painter.setFont(font);
   for (const Placed& place : placed) {
     int x = place.At.x(), bottom = place.At.y();
