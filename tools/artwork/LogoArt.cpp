@@ -8,7 +8,7 @@ namespace {
 constexpr int Width = 472;
 constexpr int Height = 87;
 constexpr int EmblemScale = 4;
-constexpr int WordScale = 5;
+constexpr int WordScale = 7;
 constexpr int Gap = 20;
 
 QImage Enlarged(const QImage& grid, int scale)
