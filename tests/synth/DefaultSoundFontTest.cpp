@@ -142,14 +142,14 @@ void Fft(std::vector<std::complex<double>>& data)
   }
 }
 
-// What a listener tells timbres apart by: the spectrum in third-octave bands while the note
-// sounds, and the loudness over time through attack, decay and release; both in dB relative to
-// their own total, so loudness alone does not count.
+// What a listener tells timbres apart by: the strength of each harmonic and of everything
+// between them while the note sounds, and the loudness over time through attack, decay and
+// release; all in dB relative to their own total, so neither pitch nor loudness counts.
 struct Fingerprint {
-  std::vector<double> Bands;
+  std::vector<double> Spectrum;
   std::vector<double> Envelope;
 
-  static Fingerprint Of(const std::vector<float>& signal)
+  static Fingerprint Of(const std::vector<float>& signal, int key)
   {
     Fingerprint print;
     constexpr std::size_t fftSize = 8192;
@@ -158,16 +158,20 @@ struct Fingerprint {
     for (std::size_t i = 0; i < fftSize; ++i)
       data[i] = signal[start + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / fftSize));
     Fft(data);
+    const double fundamental = 440 * std::pow(2.0, (key - 69) / 12.0);
     double total = 0;
-    for (double low = 100; low < 12800; low *= std::cbrt(2.0)) {
+    for (std::size_t bin = 1; bin < fftSize / 2; ++bin)
+      total += std::norm(data[bin]);
+    double between = total;
+    for (int harmonic = 1; harmonic <= 16; ++harmonic) {
+      const double centre = harmonic * fundamental * fftSize / sampleRate;
       double power = 0;
-      for (auto bin = static_cast<std::size_t>(low * fftSize / sampleRate); bin < low * std::cbrt(2.0) * fftSize / sampleRate; ++bin)
+      for (auto bin = static_cast<std::size_t>(centre * 0.97); bin <= static_cast<std::size_t>(centre * 1.03) + 1; ++bin)
         power += std::norm(data[bin]);
-      print.Bands.push_back(power);
-      total += power;
+      print.Spectrum.push_back(Db(power / total));
+      between -= power;
     }
-    for (double& band : print.Bands)
-      band = Db(band / total);
+    print.Spectrum.push_back(Db(std::max(between, 0.0) / total));
 
     constexpr std::size_t frame = sampleRate / 40;
     double loudest = 0;
@@ -190,7 +194,7 @@ struct Fingerprint {
 
   double DistanceTo(const Fingerprint& other) const
   {
-    return MeanDifference(Bands, other.Bands) + MeanDifference(Envelope, other.Envelope);
+    return MeanDifference(Spectrum, other.Spectrum) + MeanDifference(Envelope, other.Envelope);
   }
 };
 
@@ -207,6 +211,18 @@ protected:
     ASSERT_NE(FluidHandle(), nullptr) << "libfluidsynth.so.3 is not installed";
     fontId = synth.Load(defaultFont);
     ASSERT_GE(fontId, 0) << defaultFont.toStdString();
+  }
+
+  // A second of the key: held 0.6 s, then released.
+  std::vector<float> NoteAndRelease(int key)
+  {
+    synth.NoteOn(key, 90);
+    std::vector<float> signal = synth.Render(0.6);
+    synth.NoteOff(key);
+    const std::vector<float> release = synth.Render(0.4);
+    signal.insert(signal.end(), release.begin(), release.end());
+    synth.Silence();
+    return signal;
   }
 
   OfflineSynth synth;
@@ -239,22 +255,20 @@ TEST_F(DefaultSoundFontTest, EveryStaffKeySoundsOnEveryPresetAndStopsAfterItsRel
 
 TEST_F(DefaultSoundFontTest, TimbresArePairwiseDistinct)
 {
+  // Two keys a tone apart on one instrument set the scale of "alike"; every two instruments on
+  // the same key must differ by clearly more.
+  constexpr double alike = 4.0;
   std::vector<Fingerprint> prints;
   for (int program = 0; program < 19; ++program) {
     synth.Select(fontId, 0, program);
-    synth.NoteOn(60, 90);
-    std::vector<float> signal = synth.Render(0.6);
-    synth.NoteOff(60);
-    const std::vector<float> release = synth.Render(0.4);
-    signal.insert(signal.end(), release.begin(), release.end());
-    synth.Silence();
-    prints.push_back(Fingerprint::Of(signal));
+    prints.push_back(Fingerprint::Of(NoteAndRelease(60), 60));
+    const double selfDistance = prints.back().DistanceTo(Fingerprint::Of(NoteAndRelease(62), 62));
+    EXPECT_LT(selfDistance, alike) << instrumentNames[program] << " changes its character within a tone";
   }
   for (int a = 0; a < 19; ++a) {
     for (int b = a + 1; b < 19; ++b) {
       const double distance = prints[a].DistanceTo(prints[b]);
-      std::printf("%s %s %.2f\n", instrumentNames[a], instrumentNames[b], distance);
-      EXPECT_GT(distance, 4.0) << instrumentNames[a] << " and " << instrumentNames[b] << " sound alike";
+      EXPECT_GT(distance, alike) << instrumentNames[a] << " and " << instrumentNames[b] << " sound alike";
     }
   }
 }
