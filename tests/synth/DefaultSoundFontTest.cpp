@@ -113,6 +113,11 @@ double Rms(const std::vector<float>& signal, std::size_t from = 0, std::size_t t
   return to > from ? std::sqrt(sum / double(to - from)) : 0;
 }
 
+double KeyHz(double key)
+{
+  return 440 * std::pow(2.0, (key - 69) / 12.0);
+}
+
 double Db(double power)
 {
   return std::max(-60.0, 10 * std::log10(std::max(power, 1e-12)));
@@ -142,6 +147,36 @@ void Fft(std::vector<std::complex<double>>& data)
   }
 }
 
+constexpr std::size_t fftSize = 8192;
+
+// Hann-windowed spectrum of the fftSize frames from start.
+std::vector<std::complex<double>> WindowedSpectrum(const std::vector<float>& signal, std::size_t start)
+{
+  std::vector<std::complex<double>> data(fftSize);
+  for (std::size_t i = 0; i < fftSize; ++i)
+    data[i] = signal[start + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / fftSize));
+  Fft(data);
+  return data;
+}
+
+// The strongest frequency within a semitone of the key's, refined between bins.
+double PitchNear(const std::vector<float>& signal, std::size_t start, int key)
+{
+  const std::vector<std::complex<double>> data = WindowedSpectrum(signal, start);
+  const auto first = static_cast<std::size_t>(KeyHz(key - 1) * fftSize / sampleRate);
+  const auto last = static_cast<std::size_t>(KeyHz(key + 1) * fftSize / sampleRate) + 1;
+  std::size_t peak = first;
+  for (std::size_t bin = first; bin <= last; ++bin) {
+    if (std::abs(data[bin]) > std::abs(data[peak]))
+      peak = bin;
+  }
+  const double left = std::log(std::abs(data[peak - 1]));
+  const double centre = std::log(std::abs(data[peak]));
+  const double right = std::log(std::abs(data[peak + 1]));
+  const double offset = 0.5 * (left - right) / (left - 2 * centre + right);
+  return (double(peak) + offset) * sampleRate / fftSize;
+}
+
 // What a listener tells timbres apart by: the strength of each harmonic and of everything
 // between them while the note sounds, and the loudness over time through attack, decay and
 // release; all in dB relative to their own total, so neither pitch nor loudness counts.
@@ -152,13 +187,8 @@ struct Fingerprint {
   static Fingerprint Of(const std::vector<float>& signal, int key)
   {
     Fingerprint print;
-    constexpr std::size_t fftSize = 8192;
-    const std::size_t start = sampleRate / 10;
-    std::vector<std::complex<double>> data(fftSize);
-    for (std::size_t i = 0; i < fftSize; ++i)
-      data[i] = signal[start + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / fftSize));
-    Fft(data);
-    const double fundamental = 440 * std::pow(2.0, (key - 69) / 12.0);
+    const std::vector<std::complex<double>> data = WindowedSpectrum(signal, sampleRate / 10);
+    const double fundamental = KeyHz(key);
     double total = 0;
     for (std::size_t bin = 1; bin < fftSize / 2; ++bin)
       total += std::norm(data[bin]);
@@ -249,6 +279,19 @@ TEST_F(DefaultSoundFontTest, EveryStaffKeySoundsOnEveryPresetAndStopsAfterItsRel
       EXPECT_GT(held, 5e-4) << instrumentNames[program] << " key " << key;
       EXPECT_LT(released, 1e-4) << instrumentNames[program] << " key " << key;
       synth.Silence();
+    }
+  }
+}
+
+TEST_F(DefaultSoundFontTest, EveryPresetPlaysInTune)
+{
+  // Past the pitch sweeps of the animal calls and the coin, on keys in each sample's range.
+  const std::size_t settled = sampleRate * 35 / 100;
+  for (int program = 0; program < 19; ++program) {
+    synth.Select(fontId, 0, program);
+    for (int key : {45, 60, 72}) {
+      const double cents = 1200 * std::log2(PitchNear(NoteAndRelease(key), settled, key) / KeyHz(key));
+      EXPECT_NEAR(cents, 0, 10) << instrumentNames[program] << " key " << key;
     }
   }
 }

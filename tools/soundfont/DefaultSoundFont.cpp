@@ -142,7 +142,7 @@ std::vector<Timbre> MakeTimbres()
   cat.Steady = Harmonics(40, 1.2);
   cat.Formants = {{900, 300, 2}, {2500, 500, 1.5}};
   cat.Volume = {.Attack = 0.03, .Decay = 0.8, .Sustain = 0.5, .Release = 0.2};
-  cat.Modulation = {.Attack = 0.15, .Hold = 0.05, .Decay = 0.35, .Sustain = 0};
+  cat.Modulation = {.Attack = 0.1, .Hold = 0.03, .Decay = 0.2, .Sustain = 0};
   cat.ModEnvToPitch = 300;
   cat.FilterCents = 8800;
   cat.ModEnvToFilter = 2400;
@@ -341,11 +341,6 @@ struct KeySplit {
 };
 constexpr KeySplit keySplits[] = {{0, 55, 50}, {56, 65, 61}, {66, 127, 70}};
 
-}
-
-std::vector<Timbre> DefaultSoundFont::Timbres()
-{
-  return MakeTimbres();
 }
 
 std::vector<std::uint8_t> DefaultSoundFont::Bytes()
