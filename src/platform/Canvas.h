@@ -47,6 +47,7 @@ protected:
 
 private:
   void Capture(const QMouseEvent* event, bool contextual);
+  void MatchScreenToSize();
 
   Picture ScreenPicture;
   bool PaintNeeded = true;
