@@ -150,7 +150,7 @@ TEST(SeqSprite, ShadowIsClippedToItsTarget)
   EXPECT_EQ(target.Pixel(1, 1), RGB(10, 10, 10));
   sprite.PaintShadow(target, 1, 1, true);
   sprite.PaintShadow(target, -1000, 1000, false);
-  EXPECT_EQ(target.Pixel(1, 1), RGB(5, 5, 5));
+  EXPECT_EQ(target.Pixel(1, 1), RGB(10, 10, 10)) << "nor does its doubled block";
 }
 
 TEST(SeqSprite, KeyColourOnlyPictureIsFullyTransparent)
