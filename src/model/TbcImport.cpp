@@ -113,7 +113,7 @@ bool TbcImport::ReadTBCText(QByteArrayView text, TumboSong& song)
   };
 
   bool sectionEnded = false;
-  for (std::int32_t beat = 0; beat < MaxBeats && !sectionEnded; ++beat) {
+  for (std::int32_t beat = 0; beat < MaxBeats; ++beat) {
     char c;
     if (!nextCharacter(c))
       return false;
