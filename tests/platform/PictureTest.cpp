@@ -165,6 +165,11 @@ TEST(Picture, RoundRectFillIsTheOutlineWithItsInside)
     const bool rounded = corner >= 4;
     EXPECT_EQ(filled.Pixel(2, 2), rounded ? White : Ink);
   }
+
+  // Only the rows inside the picture are worked out.
+  Picture tall = Inked(10, 10);
+  tall.DrawRoundRect(2, -1000000000, 5, 2000000000, 4, 4);
+  ExpectInkExactly(tall, [](int x, int) { return x == 2 || x == 6; });
 }
 
 TEST(Picture, FloodFillRecoloursTheFourConnectedRegionOfExactlyTheStartColour)

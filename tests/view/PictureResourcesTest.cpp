@@ -152,3 +152,14 @@ TEST_F(PictureResourcesTest, RequireNamesTheMissingFile)
   Write("ViolinKey.png");
   EXPECT_EQ(spViolinKey.Require(), spViolinKey());
 }
+
+TEST(MissingPictureException, NamesTheFileWithOrWithoutAResourcesFolder)
+{
+  for (const QString& folder : {QStringLiteral("/opt/quavorn/Resources"), QString()}) {
+    const QString message =
+        QString::fromStdString(MissingPictureException(QStringLiteral("Ghost.png"), folder).what());
+    EXPECT_TRUE(message.contains(QStringLiteral("\"Ghost.png\""))) << message.toStdString();
+    EXPECT_TRUE(message.contains(folder.isEmpty() ? QStringLiteral("no Resources folder") : folder))
+        << message.toStdString();
+  }
+}
