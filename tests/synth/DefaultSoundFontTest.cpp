@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,9 @@ constexpr int highestStaffKey = 73;
 // The velocity of a column at the default volume 8.
 constexpr int defaultVelocity = 26;
 
-const char* const instrumentNames[19] = {"Tumbo", "Fennic", "Dorli",  "Star",  "Flower", "Pocketo", "Dog",
-                                         "Cat",   "Pig",    "Swan",   "Face",  "Plane",  "Boat",    "Car",
-                                         "Heart", "Coin",   "Plant",  "Maskel", "Ghost"};
+const char* const instrumentNames[19] = {"Tumbo", "Fennic", "Dorli", "Star",  "Flower", "Pocketo", "Dog",
+                                         "Cat",   "Pig",    "Swan",  "Face",  "Plane",  "Boat",    "Car",
+                                         "Heart", "Coin",   "Plant", "Maskel", "Ghost"};
 
 // The library is opened at run time as the program does, never linked; the header's prototypes
 // give the pointer types.
