@@ -92,7 +92,6 @@ std::vector<Timbre> MakeTimbres()
   Timbre& star = timbres[3];  // shimmering glockenspiel with a long ring
   star.Name = "Star";
   star.AttenuationCb = 90;
-  star.LoopSeconds = 0.25;
   star.Steady = {{.Ratio = 1, .Amplitude = 1},
                  {.Ratio = 1, .Amplitude = 0.25, .DetuneCents = 6},
                  {.Ratio = 2.76, .Amplitude = 0.3},
@@ -194,7 +193,6 @@ std::vector<Timbre> MakeTimbres()
   Timbre& plane = timbres[11];  // two detuned saws
   plane.Name = "Plane";
   plane.SpreadPhases = true;
-  plane.LoopSeconds = 0.4;
   plane.Steady = Join(Harmonics(40, 1), Harmonics(40, 1, false, 12), 0.8);
   plane.Volume = {.Attack = 0.01, .Decay = 0.5, .Sustain = 0.75, .Release = 0.15};
   plane.FilterCents = 12000;
@@ -269,7 +267,6 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& ghost = timbres[18];  // soft, slow, wavering pad
   ghost.Name = "Ghost";
-  ghost.LoopSeconds = 0.5;
   ghost.Steady = Join(Harmonics(5, 2, true), Harmonics(5, 2, true, 8), 0.7);
   ghost.Volume = {.Attack = 0.35, .Decay = 0.5, .Sustain = 0.8, .Release = 0.8};
   ghost.FilterCents = 9000;
@@ -349,11 +346,14 @@ std::vector<std::uint8_t> DefaultSoundFont::Bytes()
   const std::vector<Timbre> timbres = MakeTimbres();
   for (std::size_t program = 0; program < timbres.size(); ++program) {
     const Timbre& timbre = timbres[program];
-    const SampleSynth synth(timbre);
     SoundFontWriter::Instrument instrument{timbre.Name, {GlobalZone(timbre)}};
-    for (const KeySplit& split : keySplits) {
-      const int sample = writer.AddSample(synth.Render(split.Root, timbre.Name + std::to_string(split.Root)));
-      instrument.Zones.push_back({Gen::Range(Oper::KeyRange, split.Low, split.High), Gen::Value(Oper::SampleId, sample)});
+    std::vector<int> roots;
+    for (const KeySplit& split : keySplits)
+      roots.push_back(split.Root);
+    std::vector<SoundFontWriter::Sample> samples = SampleSynth(timbre).Render(roots);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const int sample = writer.AddSample(std::move(samples[i]));
+      instrument.Zones.push_back({Gen::Range(Oper::KeyRange, keySplits[i].Low, keySplits[i].High), Gen::Value(Oper::SampleId, sample)});
     }
     const int index = writer.AddInstrument(std::move(instrument));
     writer.AddPreset({timbre.Name, 0, static_cast<std::uint16_t>(program), {{Gen::Value(Oper::InstrumentId, index)}}});
