@@ -304,7 +304,7 @@ TEST_F(DefaultSoundFontTest, EveryPresetPlaysInTune)
 TEST_F(DefaultSoundFontTest, TimbresArePairwiseDistinct)
 {
   // Two keys a tone apart on one instrument set the scale of "alike"; every two instruments on
-  // the same key must differ by clearly more.
+  // the same key must differ by more.
   constexpr double alike = 4.0;
   std::vector<Fingerprint> prints;
   for (int program = 0; program < 19; ++program) {

@@ -82,7 +82,7 @@ std::vector<Timbre> MakeTimbres()
   Timbre& dorli = timbres[2];  // music box
   dorli.Name = "Dorli";
   dorli.OnsetSeconds = 0.12;
-  dorli.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 3, .Amplitude = 0.06}};
+  dorli.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 3, .Amplitude = 0.06}, {.Ratio = 5.4, .Amplitude = 0.12}};
   dorli.Onset = {{.Ratio = 5.4, .Amplitude = 0.5, .Decay = 0.05}, {.Ratio = 8.9, .Amplitude = 0.3, .Decay = 0.025}};
   dorli.Breath = {.Amplitude = 0.3, .Decay = 0.003, .CenterHz = 6000, .Q = 1};
   dorli.Volume = {.Attack = 0.001, .Decay = 2.5, .Sustain = 0, .Release = 0.3};
@@ -170,9 +170,9 @@ std::vector<Timbre> MakeTimbres()
   swan.Steady = Harmonics(40, 1);
   swan.Formants = {{1200, 500, 1.5}};
   swan.Volume = {.Attack = 0.06, .Decay = 0.3, .Sustain = 0.8, .Release = 0.15};
-  swan.Modulation = {.Attack = 0.08, .Decay = 0.5, .Sustain = 0.4};
-  swan.FilterCents = 7000;
-  swan.ModEnvToFilter = 4200;
+  swan.Modulation = {.Attack = 0.08, .Decay = 0.5, .Sustain = 0.35};
+  swan.FilterCents = 6500;
+  swan.ModEnvToFilter = 4000;
   swan.FilterQ = 40;
   swan.VibratoDelay = 0.35;
   swan.VibratoHz = 5;
@@ -194,7 +194,7 @@ std::vector<Timbre> MakeTimbres()
   plane.Name = "Plane";
   plane.SpreadPhases = true;
   plane.Steady = Join(Harmonics(40, 1), Harmonics(40, 1, false, 12), 0.8);
-  plane.Volume = {.Attack = 0.01, .Decay = 0.5, .Sustain = 0.75, .Release = 0.15};
+  plane.Volume = {.Attack = 0.005, .Decay = 0.5, .Sustain = 0.85, .Release = 0.15};
   plane.FilterCents = 12000;
   plane.VibratoDelay = 0.2;
   plane.VibratoHz = 6;
@@ -222,7 +222,7 @@ std::vector<Timbre> MakeTimbres()
   heart.Name = "Heart";
   heart.AttenuationCb = 75;
   heart.OnsetSeconds = 0.25;
-  heart.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.15}, {.Ratio = 3, .Amplitude = 0.05}};
+  heart.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.3}, {.Ratio = 3, .Amplitude = 0.08}};
   heart.Onset = {{.Ratio = 1, .Amplitude = 0.4, .Decay = 0.08},
                  {.Ratio = 4, .Amplitude = 0.3, .Decay = 0.05},
                  {.Ratio = 14, .Amplitude = 0.3, .Decay = 0.012}};

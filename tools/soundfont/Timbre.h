@@ -64,8 +64,8 @@ struct Timbre {
   int WobbleToPitch = 0;    // cents
   int WobbleToFilter = 0;   // cents
   int WobbleToVolume = 0;   // centibels
-  // Evens out loudness between instruments; FluidSynth applies 0.4 of it, as the original
-  // SoundFont hardware did.
+  // Evens out loudness between instruments; FluidSynth applies 0.4 of it, like SoundFont
+  // hardware.
   int AttenuationCb = 0;
   int ReverbPermille = 150;
   int ChorusPermille = 0;
