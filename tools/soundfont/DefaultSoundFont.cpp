@@ -235,7 +235,7 @@ std::vector<Timbre> MakeTimbres()
   coin.Name = "Coin";
   coin.AttenuationCb = 140;
   coin.Steady = Harmonics(40, 1, true);
-  coin.Volume = {.Attack = 0.001, .Hold = 0.05, .Decay = 0.7, .Sustain = 0, .Release = 0.1};
+  coin.Volume = {.Attack = 0.001, .Hold = 0.05, .Decay = 1.2, .Sustain = 0, .Release = 0.1};
   coin.Modulation = {.Attack = 0.001, .Hold = 0.06, .Decay = 0.001, .Sustain = 0};
   coin.ModEnvToPitch = -500;
 
