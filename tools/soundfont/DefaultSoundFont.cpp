@@ -57,6 +57,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& tumbo = timbres[0];  // square lead, the hero's voice
   tumbo.Name = "Tumbo";
+  tumbo.AttenuationCb = 200;
   tumbo.Steady = Harmonics(15, 1.1, true);
   tumbo.Volume = {.Attack = 0.004, .Decay = 0.6, .Sustain = 0.6, .Release = 0.12};
   tumbo.FilterCents = 11000;
@@ -68,6 +69,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& fennic = timbres[1];  // plucked string
   fennic.Name = "Fennic";
+  fennic.SpreadPhases = true;
   fennic.OnsetSeconds = 0.03;
   fennic.Steady = Harmonics(20, 1.3);
   fennic.Breath = {.Amplitude = 0.8, .Decay = 0.006, .CenterHz = 3000, .Q = 0.8};
@@ -89,6 +91,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& star = timbres[3];  // shimmering glockenspiel with a long ring
   star.Name = "Star";
+  star.AttenuationCb = 90;
   star.LoopSeconds = 0.25;
   star.Steady = {{.Ratio = 1, .Amplitude = 1},
                  {.Ratio = 1, .Amplitude = 0.25, .DetuneCents = 6},
@@ -102,6 +105,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& flower = timbres[4];  // breathy flute
   flower.Name = "Flower";
+  flower.AttenuationCb = 140;
   flower.OnsetSeconds = 0.08;
   flower.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.2}, {.Ratio = 3, .Amplitude = 0.08}};
   flower.Breath = {.Amplitude = 0.35, .Decay = 0.05, .CenterHz = 2500, .Q = 1.5};
@@ -112,6 +116,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& pocketo = timbres[5];  // narrow pulse, chip-tune style, with a blip at the start
   pocketo.Name = "Pocketo";
+  pocketo.SpreadPhases = true;
   pocketo.Steady = Pulse(0.125, 24);
   pocketo.Volume = {.Attack = 0.002, .Decay = 0.4, .Sustain = 0.7, .Release = 0.08};
   pocketo.Modulation = {.Decay = 0.04, .Sustain = 0};
@@ -119,11 +124,12 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& dog = timbres[6];  // bark: a noisy, falling "woof"
   dog.Name = "Dog";
+  dog.SpreadPhases = true;
   dog.OnsetSeconds = 0.08;
   dog.Steady = Harmonics(24, 1);
   dog.Formants = {{600, 200, 3}, {1400, 300, 2}};
   dog.Breath = {.Amplitude = 1.2, .Decay = 0.04, .CenterHz = 1200, .Q = 2};
-  dog.Volume = {.Attack = 0.005, .Hold = 0.04, .Decay = 0.3, .Sustain = 0, .Release = 0.08};
+  dog.Volume = {.Attack = 0.005, .Hold = 0.08, .Decay = 0.4, .Sustain = 0, .Release = 0.08};
   dog.Modulation = {.Attack = 0.01, .Decay = 0.15, .Sustain = 0};
   dog.ModEnvToPitch = 400;
   dog.FilterCents = 8800;
@@ -132,9 +138,10 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& cat = timbres[7];  // meow: pitch and vowel rise, then fall
   cat.Name = "Cat";
+  cat.SpreadPhases = true;
   cat.Steady = Harmonics(24, 1.2);
   cat.Formants = {{900, 300, 2}, {2500, 500, 1.5}};
-  cat.Volume = {.Attack = 0.03, .Decay = 0.6, .Sustain = 0.3, .Release = 0.2};
+  cat.Volume = {.Attack = 0.03, .Decay = 0.8, .Sustain = 0.5, .Release = 0.2};
   cat.Modulation = {.Attack = 0.15, .Hold = 0.05, .Decay = 0.35, .Sustain = 0};
   cat.ModEnvToPitch = 300;
   cat.FilterCents = 8800;
@@ -145,9 +152,10 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& pig = timbres[8];  // oink: nasal, rough grunt
   pig.Name = "Pig";
+  pig.SpreadPhases = true;
   pig.Steady = Pulse(0.2, 24);
   pig.Formants = {{1000, 250, 4}};
-  pig.Volume = {.Attack = 0.01, .Decay = 0.25, .Sustain = 0.3, .Release = 0.1};
+  pig.Volume = {.Attack = 0.01, .Decay = 0.3, .Sustain = 0.6, .Release = 0.1};
   pig.Modulation = {.Attack = 0.04, .Decay = 0.12, .Sustain = 0};
   pig.ModEnvToPitch = 250;
   pig.FilterCents = 10500;
@@ -159,6 +167,8 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& swan = timbres[9];  // brass with a swelling brightness
   swan.Name = "Swan";
+  swan.AttenuationCb = 50;
+  swan.SpreadPhases = true;
   swan.Steady = Harmonics(20, 1);
   swan.Volume = {.Attack = 0.04, .Decay = 0.3, .Sustain = 0.8, .Release = 0.15};
   swan.Modulation = {.Attack = 0.06, .Decay = 0.4, .Sustain = 0.5};
@@ -171,6 +181,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& face = timbres[10];  // drawbar organ with key click
   face.Name = "Face";
+  face.AttenuationCb = 160;
   face.OnsetSeconds = 0.01;
   face.Steady = {{.Ratio = 1, .Amplitude = 1},   {.Ratio = 2, .Amplitude = 0.7},  {.Ratio = 3, .Amplitude = 0.5},
                  {.Ratio = 4, .Amplitude = 0.4}, {.Ratio = 6, .Amplitude = 0.25}, {.Ratio = 8, .Amplitude = 0.25}};
@@ -182,6 +193,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& plane = timbres[11];  // two detuned saws
   plane.Name = "Plane";
+  plane.SpreadPhases = true;
   plane.LoopSeconds = 0.4;
   plane.Steady = Join(Harmonics(20, 1), Harmonics(20, 1, false, 12), 0.8);
   plane.Volume = {.Attack = 0.01, .Decay = 0.5, .Sustain = 0.75, .Release = 0.15};
@@ -201,6 +213,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& car = timbres[13];  // two-tone horn honk
   car.Name = "Car";
+  car.SpreadPhases = true;
   car.Steady = Join(Pulse(0.35, 16), Transposed(Pulse(0.35, 16), 1.26), 0.45);
   car.Formants = {{2000, 500, 2}};
   car.Volume = {.Attack = 0.01, .Hold = 0.2, .Decay = 0.2, .Sustain = 0.5, .Release = 0.05};
@@ -209,6 +222,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& heart = timbres[14];  // electric piano
   heart.Name = "Heart";
+  heart.AttenuationCb = 75;
   heart.OnsetSeconds = 0.25;
   heart.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.15}, {.Ratio = 3, .Amplitude = 0.05}};
   heart.Onset = {{.Ratio = 1, .Amplitude = 0.4, .Decay = 0.08},
@@ -221,6 +235,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& coin = timbres[15];  // coin: a fourth below, then the note
   coin.Name = "Coin";
+  coin.AttenuationCb = 140;
   coin.Steady = Harmonics(9, 1, true);
   coin.Volume = {.Attack = 0.001, .Hold = 0.05, .Decay = 0.7, .Sustain = 0, .Release = 0.1};
   coin.Modulation = {.Attack = 0.001, .Hold = 0.06, .Decay = 0.001, .Sustain = 0};
@@ -228,6 +243,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& plant = timbres[16];  // woody reed
   plant.Name = "Plant";
+  plant.AttenuationCb = 140;
   plant.OnsetSeconds = 0.05;
   plant.Steady = {{.Ratio = 1, .Amplitude = 1},   {.Ratio = 2, .Amplitude = 0.1},  {.Ratio = 3, .Amplitude = 0.75},
                   {.Ratio = 4, .Amplitude = 0.08}, {.Ratio = 5, .Amplitude = 0.5}, {.Ratio = 7, .Amplitude = 0.3},

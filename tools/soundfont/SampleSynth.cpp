@@ -79,7 +79,10 @@ SoundFontWriter::Sample SampleSynth::Render(int rootKey, const std::string& name
   const std::uint32_t length = onsetLength + loopLength + loopGuard;
 
   std::vector<double> signal(length, 0.0);
-  for (const Timbre::Partial& partial : timbre.Steady) {
+  for (std::size_t k = 0; k < timbre.Steady.size(); ++k) {
+    const Timbre::Partial& partial = timbre.Steady[k];
+    // Schroeder's phases: a flat-topped sum of partials.
+    const double phase = timbre.SpreadPhases ? std::numbers::pi * double(k * k) / double(timbre.Steady.size()) : partial.Phase;
     const double partialCycles = std::round(partial.Ratio * cycles * std::pow(2.0, partial.DetuneCents / 1200));
     const double hz = partialCycles * rate / loopLength;
     if (partialCycles < 1 || hz > highestPartialHz)
@@ -88,7 +91,7 @@ SoundFontWriter::Sample SampleSynth::Render(int rootKey, const std::string& name
     for (std::uint32_t i = 0; i < length; ++i) {
       // Reduced modulo the loop so the phase stays exact however long the sample is.
       const double position = static_cast<double>((static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(partialCycles)) % loopLength);
-      signal[i] += amplitude * std::sin(2 * std::numbers::pi * position / loopLength + partial.Phase);
+      signal[i] += amplitude * std::sin(2 * std::numbers::pi * position / loopLength + phase);
     }
   }
 

@@ -48,12 +48,15 @@ public:
   std::vector<std::uint8_t> bytes;
 };
 
+// INFO texts end in a zero and are padded to even length inside the chunk.
 ChunkBuffer TextBody(const std::string& text)
 {
   ChunkBuffer body;
   for (char c : text)
     body.U8(static_cast<std::uint8_t>(c));
   body.U8(0);
+  if (body.bytes.size() % 2 != 0)
+    body.U8(0);
   return body;
 }
 

@@ -48,6 +48,9 @@ struct Timbre {
   std::vector<Partial> Onset;
   std::vector<Formant> Formants;
   Noise Breath;
+  // Buzzy spectra keep their sound with spread phases and lose the tall peaks of aligned ones,
+  // so they play louder within the 16-bit range.
+  bool SpreadPhases = false;
 
   Envelope Volume;
   Envelope Modulation;
