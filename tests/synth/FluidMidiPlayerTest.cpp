@@ -10,6 +10,9 @@
 
 namespace {
 
+// What an idle synthesizer renders stays far below this.
+const double Silence = 1e-4;
+
 // One note, key 60 on channel 0, held half a second.
 const char OneNoteMidi[] = "MThd\0\0\0\6\0\0\0\1\0\x60"
                            "MTrk\0\0\0\x0c"
@@ -25,7 +28,9 @@ protected:
     ASSERT_TRUE(midi.open(QIODevice::WriteOnly));
     midi.write(OneNoteMidi, sizeof OneNoteMidi - 1);
     midi.close();
-    ASSERT_GE(Synth->LoadSoundFont(TestSoundFont("Tiny.sf2"), false), 0);
+    const int id = Synth->LoadSoundFont(TestSoundFont("Tiny.sf2"), false);
+    ASSERT_GE(id, 0);
+    Synth->ProgramSelect(0, id, 0, 0);
   }
 
   double PlayedLoudness() { return Rms(Synth->Render(11025)); }
@@ -59,11 +64,11 @@ TEST_F(FluidMidiPlayerTest, AnAddedMidiFilePlaysThroughTheSynthesizer)
 {
   FluidMidiPlayer& player = *Synth->MidiPlayer;
   player.Play();
-  EXPECT_EQ(PlayedLoudness(), 0.0) << "no player, nothing plays";
+  EXPECT_LT(PlayedLoudness(), Silence) << "no player, nothing plays";
 
   player.AddFile(TestSoundFont("Tiny.sf2"));
   player.Play();
-  EXPECT_EQ(PlayedLoudness(), 0.0) << "a file that is no MIDI file is not queued";
+  EXPECT_LT(PlayedLoudness(), Silence) << "a file that is no MIDI file is not queued";
 
   player.Reset();
   player.Reset();
