@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,9 @@ constexpr int highestStaffKey = 73;
 // The velocity of a column at the default volume 8.
 constexpr int defaultVelocity = 26;
 
-const char* const instrumentNames[19] = {"Tumbo", "Fennic", "Dorli",  "Star",  "Flower", "Pocketo", "Dog",
-                                         "Cat",   "Pig",    "Swan",   "Face",  "Plane",  "Boat",    "Car",
-                                         "Heart", "Coin",   "Plant",  "Maskel", "Ghost"};
+const char* const instrumentNames[19] = {"Tumbo", "Fennic", "Dorli", "Star",  "Flower", "Pocketo", "Dog",
+                                         "Cat",   "Pig",    "Swan",  "Face",  "Plane",  "Boat",    "Car",
+                                         "Heart", "Coin",   "Plant", "Maskel", "Ghost"};
 
 // The library is opened at run time as the program does, never linked; the header's prototypes
 // give the pointer types.
@@ -113,6 +115,11 @@ double Rms(const std::vector<float>& signal, std::size_t from = 0, std::size_t t
   return to > from ? std::sqrt(sum / double(to - from)) : 0;
 }
 
+double KeyHz(double key)
+{
+  return 440 * std::pow(2.0, (key - 69) / 12.0);
+}
+
 double Db(double power)
 {
   return std::max(-60.0, 10 * std::log10(std::max(power, 1e-12)));
@@ -142,32 +149,62 @@ void Fft(std::vector<std::complex<double>>& data)
   }
 }
 
-// What a listener tells timbres apart by: the spectrum in third-octave bands while the note
-// sounds, and the loudness over time through attack, decay and release; both in dB relative to
-// their own total, so loudness alone does not count.
+// Hann-windowed spectrum of size frames from start; size is a power of two.
+std::vector<std::complex<double>> WindowedSpectrum(const std::vector<float>& signal, std::size_t start, std::size_t size)
+{
+  std::vector<std::complex<double>> data(size);
+  for (std::size_t i = 0; i < size; ++i)
+    data[i] = signal[start + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(size)));
+  Fft(data);
+  return data;
+}
+
+// The strongest frequency within a semitone of the key's, refined between bins. The long window
+// spans several vibrato cycles.
+double PitchNear(const std::vector<float>& signal, std::size_t start, int key)
+{
+  constexpr std::size_t fftSize = 32768;
+  const std::vector<std::complex<double>> data = WindowedSpectrum(signal, start, fftSize);
+  const auto first = static_cast<std::size_t>(KeyHz(key - 1) * fftSize / sampleRate);
+  const auto last = static_cast<std::size_t>(KeyHz(key + 1) * fftSize / sampleRate) + 1;
+  std::size_t peak = first;
+  for (std::size_t bin = first; bin <= last; ++bin) {
+    if (std::abs(data[bin]) > std::abs(data[peak]))
+      peak = bin;
+  }
+  const double left = std::log(std::abs(data[peak - 1]));
+  const double centre = std::log(std::abs(data[peak]));
+  const double right = std::log(std::abs(data[peak + 1]));
+  const double offset = 0.5 * (left - right) / (left - 2 * centre + right);
+  return (double(peak) + offset) * sampleRate / fftSize;
+}
+
+// What a listener tells timbres apart by: the strength of each harmonic and of everything
+// between them while the note sounds, and the loudness over time through attack, decay and
+// release; all in dB relative to their own total, so neither pitch nor loudness counts.
 struct Fingerprint {
-  std::vector<double> Bands;
+  std::vector<double> Spectrum;
   std::vector<double> Envelope;
 
-  static Fingerprint Of(const std::vector<float>& signal)
+  static Fingerprint Of(const std::vector<float>& signal, int key)
   {
     Fingerprint print;
     constexpr std::size_t fftSize = 8192;
-    const std::size_t start = sampleRate / 10;
-    std::vector<std::complex<double>> data(fftSize);
-    for (std::size_t i = 0; i < fftSize; ++i)
-      data[i] = signal[start + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / fftSize));
-    Fft(data);
+    const std::vector<std::complex<double>> data = WindowedSpectrum(signal, sampleRate / 10, fftSize);
+    const double fundamental = KeyHz(key);
     double total = 0;
-    for (double low = 100; low < 12800; low *= std::cbrt(2.0)) {
+    for (std::size_t bin = 1; bin < fftSize / 2; ++bin)
+      total += std::norm(data[bin]);
+    double between = total;
+    for (int harmonic = 1; harmonic <= 16; ++harmonic) {
+      const double centre = harmonic * fundamental * fftSize / sampleRate;
       double power = 0;
-      for (auto bin = static_cast<std::size_t>(low * fftSize / sampleRate); bin < low * std::cbrt(2.0) * fftSize / sampleRate; ++bin)
+      for (auto bin = static_cast<std::size_t>(centre * 0.97); bin <= static_cast<std::size_t>(centre * 1.03) + 1; ++bin)
         power += std::norm(data[bin]);
-      print.Bands.push_back(power);
-      total += power;
+      print.Spectrum.push_back(Db(power / total));
+      between -= power;
     }
-    for (double& band : print.Bands)
-      band = Db(band / total);
+    print.Spectrum.push_back(Db(std::max(between, 0.0) / total));
 
     constexpr std::size_t frame = sampleRate / 40;
     double loudest = 0;
@@ -190,7 +227,7 @@ struct Fingerprint {
 
   double DistanceTo(const Fingerprint& other) const
   {
-    return MeanDifference(Bands, other.Bands) + MeanDifference(Envelope, other.Envelope);
+    return MeanDifference(Spectrum, other.Spectrum) + MeanDifference(Envelope, other.Envelope);
   }
 };
 
@@ -207,6 +244,18 @@ protected:
     ASSERT_NE(FluidHandle(), nullptr) << "libfluidsynth.so.3 is not installed";
     fontId = synth.Load(defaultFont);
     ASSERT_GE(fontId, 0) << defaultFont.toStdString();
+  }
+
+  // The key held, then released for 0.4 s.
+  std::vector<float> NoteAndRelease(int key, double held = 0.6)
+  {
+    synth.NoteOn(key, 90);
+    std::vector<float> signal = synth.Render(held);
+    synth.NoteOff(key);
+    const std::vector<float> release = synth.Render(0.4);
+    signal.insert(signal.end(), release.begin(), release.end());
+    synth.Silence();
+    return signal;
   }
 
   OfflineSynth synth;
@@ -237,24 +286,37 @@ TEST_F(DefaultSoundFontTest, EveryStaffKeySoundsOnEveryPresetAndStopsAfterItsRel
   }
 }
 
+TEST_F(DefaultSoundFontTest, EveryPresetPlaysInTune)
+{
+  // Past the pitch sweeps of the animal calls and the coin, on keys in each sample's range. The
+  // slightly detuned copies that make the chorus of Plane and Ghost may pull the peak by their
+  // detuning; anything further off is out of tune.
+  const std::size_t settled = sampleRate * 35 / 100;
+  for (int program = 0; program < 19; ++program) {
+    synth.Select(fontId, 0, program);
+    for (int key : {45, 60, 72}) {
+      const double cents = 1200 * std::log2(PitchNear(NoteAndRelease(key, 1.2), settled, key) / KeyHz(key));
+      EXPECT_NEAR(cents, 0, 15) << instrumentNames[program] << " key " << key;
+    }
+  }
+}
+
 TEST_F(DefaultSoundFontTest, TimbresArePairwiseDistinct)
 {
+  // Two keys a tone apart on one instrument set the scale of "alike"; every two instruments on
+  // the same key must differ by clearly more.
+  constexpr double alike = 4.0;
   std::vector<Fingerprint> prints;
   for (int program = 0; program < 19; ++program) {
     synth.Select(fontId, 0, program);
-    synth.NoteOn(60, 90);
-    std::vector<float> signal = synth.Render(0.6);
-    synth.NoteOff(60);
-    const std::vector<float> release = synth.Render(0.4);
-    signal.insert(signal.end(), release.begin(), release.end());
-    synth.Silence();
-    prints.push_back(Fingerprint::Of(signal));
+    prints.push_back(Fingerprint::Of(NoteAndRelease(60), 60));
+    const double selfDistance = prints.back().DistanceTo(Fingerprint::Of(NoteAndRelease(62), 62));
+    EXPECT_LT(selfDistance, alike) << instrumentNames[program] << " changes its character within a tone";
   }
   for (int a = 0; a < 19; ++a) {
     for (int b = a + 1; b < 19; ++b) {
       const double distance = prints[a].DistanceTo(prints[b]);
-      std::printf("%s %s %.2f\n", instrumentNames[a], instrumentNames[b], distance);
-      EXPECT_GT(distance, 4.0) << instrumentNames[a] << " and " << instrumentNames[b] << " sound alike";
+      EXPECT_GT(distance, alike) << instrumentNames[a] << " and " << instrumentNames[b] << " sound alike";
     }
   }
 }

@@ -58,7 +58,7 @@ std::vector<Timbre> MakeTimbres()
   Timbre& tumbo = timbres[0];  // square lead, the hero's voice
   tumbo.Name = "Tumbo";
   tumbo.AttenuationCb = 200;
-  tumbo.Steady = Harmonics(15, 1.1, true);
+  tumbo.Steady = Harmonics(40, 1.1, true);
   tumbo.Volume = {.Attack = 0.004, .Decay = 0.6, .Sustain = 0.6, .Release = 0.12};
   tumbo.FilterCents = 11000;
   tumbo.Modulation = {.Decay = 0.25, .Sustain = 0};
@@ -71,7 +71,7 @@ std::vector<Timbre> MakeTimbres()
   fennic.Name = "Fennic";
   fennic.SpreadPhases = true;
   fennic.OnsetSeconds = 0.03;
-  fennic.Steady = Harmonics(20, 1.3);
+  fennic.Steady = Harmonics(40, 1.3);
   fennic.Breath = {.Amplitude = 0.8, .Decay = 0.006, .CenterHz = 3000, .Q = 0.8};
   fennic.Volume = {.Attack = 0.001, .Decay = 1.8, .Sustain = 0, .Release = 0.2};
   fennic.Modulation = {.Decay = 0.5, .Sustain = 0};
@@ -85,21 +85,20 @@ std::vector<Timbre> MakeTimbres()
   dorli.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 3, .Amplitude = 0.06}};
   dorli.Onset = {{.Ratio = 5.4, .Amplitude = 0.5, .Decay = 0.05}, {.Ratio = 8.9, .Amplitude = 0.3, .Decay = 0.025}};
   dorli.Breath = {.Amplitude = 0.3, .Decay = 0.003, .CenterHz = 6000, .Q = 1};
-  dorli.Volume = {.Attack = 0.001, .Decay = 1.3, .Sustain = 0, .Release = 0.3};
+  dorli.Volume = {.Attack = 0.001, .Decay = 2.5, .Sustain = 0, .Release = 0.3};
   dorli.KeyToVolumeDecay = 15;
   dorli.ReverbPermille = 300;
 
   Timbre& star = timbres[3];  // shimmering glockenspiel with a long ring
   star.Name = "Star";
   star.AttenuationCb = 90;
-  star.LoopSeconds = 0.25;
   star.Steady = {{.Ratio = 1, .Amplitude = 1},
                  {.Ratio = 1, .Amplitude = 0.25, .DetuneCents = 6},
                  {.Ratio = 2.76, .Amplitude = 0.3},
                  {.Ratio = 5.40, .Amplitude = 0.15},
                  {.Ratio = 8.93, .Amplitude = 0.06}};
   star.Breath = {.Amplitude = 0.15, .Decay = 0.002, .CenterHz = 7000, .Q = 1};
-  star.Volume = {.Attack = 0.001, .Decay = 3.0, .Sustain = 0, .Release = 0.6};
+  star.Volume = {.Attack = 0.001, .Decay = 4.0, .Sustain = 0, .Release = 0.6};
   star.ReverbPermille = 400;
   star.ChorusPermille = 300;
 
@@ -126,9 +125,9 @@ std::vector<Timbre> MakeTimbres()
   dog.Name = "Dog";
   dog.SpreadPhases = true;
   dog.OnsetSeconds = 0.08;
-  dog.Steady = Harmonics(24, 1);
+  dog.Steady = Harmonics(40, 1);
   dog.Formants = {{600, 200, 3}, {1400, 300, 2}};
-  dog.Breath = {.Amplitude = 1.2, .Decay = 0.04, .CenterHz = 1200, .Q = 2};
+  dog.Breath = {.Amplitude = 2, .Decay = 0.06, .CenterHz = 1200, .Q = 2};
   dog.Volume = {.Attack = 0.005, .Hold = 0.08, .Decay = 0.4, .Sustain = 0, .Release = 0.08};
   dog.Modulation = {.Attack = 0.01, .Decay = 0.15, .Sustain = 0};
   dog.ModEnvToPitch = 400;
@@ -139,10 +138,10 @@ std::vector<Timbre> MakeTimbres()
   Timbre& cat = timbres[7];  // meow: pitch and vowel rise, then fall
   cat.Name = "Cat";
   cat.SpreadPhases = true;
-  cat.Steady = Harmonics(24, 1.2);
+  cat.Steady = Harmonics(40, 1.2);
   cat.Formants = {{900, 300, 2}, {2500, 500, 1.5}};
   cat.Volume = {.Attack = 0.03, .Decay = 0.8, .Sustain = 0.5, .Release = 0.2};
-  cat.Modulation = {.Attack = 0.15, .Hold = 0.05, .Decay = 0.35, .Sustain = 0};
+  cat.Modulation = {.Attack = 0.1, .Hold = 0.03, .Decay = 0.2, .Sustain = 0};
   cat.ModEnvToPitch = 300;
   cat.FilterCents = 8800;
   cat.ModEnvToFilter = 2400;
@@ -167,13 +166,13 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& swan = timbres[9];  // brass with a swelling brightness
   swan.Name = "Swan";
-  swan.AttenuationCb = 50;
   swan.SpreadPhases = true;
-  swan.Steady = Harmonics(20, 1);
-  swan.Volume = {.Attack = 0.04, .Decay = 0.3, .Sustain = 0.8, .Release = 0.15};
-  swan.Modulation = {.Attack = 0.06, .Decay = 0.4, .Sustain = 0.5};
-  swan.FilterCents = 7500;
-  swan.ModEnvToFilter = 3600;
+  swan.Steady = Harmonics(40, 1);
+  swan.Formants = {{1200, 500, 1.5}};
+  swan.Volume = {.Attack = 0.06, .Decay = 0.3, .Sustain = 0.8, .Release = 0.15};
+  swan.Modulation = {.Attack = 0.08, .Decay = 0.5, .Sustain = 0.4};
+  swan.FilterCents = 7000;
+  swan.ModEnvToFilter = 4200;
   swan.FilterQ = 40;
   swan.VibratoDelay = 0.35;
   swan.VibratoHz = 5;
@@ -194,10 +193,9 @@ std::vector<Timbre> MakeTimbres()
   Timbre& plane = timbres[11];  // two detuned saws
   plane.Name = "Plane";
   plane.SpreadPhases = true;
-  plane.LoopSeconds = 0.4;
-  plane.Steady = Join(Harmonics(20, 1), Harmonics(20, 1, false, 12), 0.8);
+  plane.Steady = Join(Harmonics(40, 1), Harmonics(40, 1, false, 12), 0.8);
   plane.Volume = {.Attack = 0.01, .Decay = 0.5, .Sustain = 0.75, .Release = 0.15};
-  plane.FilterCents = 10500;
+  plane.FilterCents = 12000;
   plane.VibratoDelay = 0.2;
   plane.VibratoHz = 6;
   plane.VibratoCents = 10;
@@ -208,7 +206,7 @@ std::vector<Timbre> MakeTimbres()
   boat.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 4, .Amplitude = 0.08}};
   boat.Onset = {{.Ratio = 4, .Amplitude = 0.5, .Decay = 0.04}, {.Ratio = 10, .Amplitude = 0.25, .Decay = 0.015}};
   boat.Breath = {.Amplitude = 0.4, .Decay = 0.005, .CenterHz = 800, .Q = 1};
-  boat.Volume = {.Attack = 0.001, .Decay = 1.0, .Sustain = 0, .Release = 0.25};
+  boat.Volume = {.Attack = 0.001, .Decay = 1.5, .Sustain = 0, .Release = 0.25};
   boat.KeyToVolumeDecay = 25;
 
   Timbre& car = timbres[13];  // two-tone horn honk
@@ -228,7 +226,7 @@ std::vector<Timbre> MakeTimbres()
   heart.Onset = {{.Ratio = 1, .Amplitude = 0.4, .Decay = 0.08},
                  {.Ratio = 4, .Amplitude = 0.3, .Decay = 0.05},
                  {.Ratio = 14, .Amplitude = 0.3, .Decay = 0.012}};
-  heart.Volume = {.Attack = 0.002, .Decay = 2.5, .Sustain = 0, .Release = 0.3};
+  heart.Volume = {.Attack = 0.002, .Decay = 3.5, .Sustain = 0, .Release = 0.3};
   heart.WobbleHz = 4.5;
   heart.WobbleToVolume = 30;
   heart.ChorusPermille = 300;
@@ -236,7 +234,7 @@ std::vector<Timbre> MakeTimbres()
   Timbre& coin = timbres[15];  // coin: a fourth below, then the note
   coin.Name = "Coin";
   coin.AttenuationCb = 140;
-  coin.Steady = Harmonics(9, 1, true);
+  coin.Steady = Harmonics(40, 1, true);
   coin.Volume = {.Attack = 0.001, .Hold = 0.05, .Decay = 0.7, .Sustain = 0, .Release = 0.1};
   coin.Modulation = {.Attack = 0.001, .Hold = 0.06, .Decay = 0.001, .Sustain = 0};
   coin.ModEnvToPitch = -500;
@@ -261,7 +259,7 @@ std::vector<Timbre> MakeTimbres()
   maskel.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.7}, {.Ratio = 3, .Amplitude = 0.35}, {.Ratio = 4, .Amplitude = 0.12}};
   maskel.Onset = {{.Ratio = 5.1, .Amplitude = 0.25, .Decay = 0.03}};
   maskel.Breath = {.Amplitude = 0.15, .Decay = 0.004, .CenterHz = 2500, .Q = 1};
-  maskel.Volume = {.Attack = 0.002, .Decay = 1.4, .Sustain = 0, .Release = 0.2};
+  maskel.Volume = {.Attack = 0.002, .Decay = 2.0, .Sustain = 0, .Release = 0.2};
   maskel.Modulation = {.Attack = 0.02, .Decay = 0.3, .Sustain = 0};
   maskel.FilterCents = 9500;
   maskel.ModEnvToFilter = 2000;
@@ -269,7 +267,6 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& ghost = timbres[18];  // soft, slow, wavering pad
   ghost.Name = "Ghost";
-  ghost.LoopSeconds = 0.5;
   ghost.Steady = Join(Harmonics(5, 2, true), Harmonics(5, 2, true, 8), 0.7);
   ghost.Volume = {.Attack = 0.35, .Decay = 0.5, .Sustain = 0.8, .Release = 0.8};
   ghost.FilterCents = 9000;
@@ -343,22 +340,20 @@ constexpr KeySplit keySplits[] = {{0, 55, 50}, {56, 65, 61}, {66, 127, 70}};
 
 }
 
-std::vector<Timbre> DefaultSoundFont::Timbres()
-{
-  return MakeTimbres();
-}
-
 std::vector<std::uint8_t> DefaultSoundFont::Bytes()
 {
   SoundFontWriter writer("TumboOriginal");
   const std::vector<Timbre> timbres = MakeTimbres();
   for (std::size_t program = 0; program < timbres.size(); ++program) {
     const Timbre& timbre = timbres[program];
-    const SampleSynth synth(timbre);
     SoundFontWriter::Instrument instrument{timbre.Name, {GlobalZone(timbre)}};
-    for (const KeySplit& split : keySplits) {
-      const int sample = writer.AddSample(synth.Render(split.Root, timbre.Name + std::to_string(split.Root)));
-      instrument.Zones.push_back({Gen::Range(Oper::KeyRange, split.Low, split.High), Gen::Value(Oper::SampleId, sample)});
+    std::vector<int> roots;
+    for (const KeySplit& split : keySplits)
+      roots.push_back(split.Root);
+    std::vector<SoundFontWriter::Sample> samples = SampleSynth(timbre).Render(roots);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const int sample = writer.AddSample(std::move(samples[i]));
+      instrument.Zones.push_back({Gen::Range(Oper::KeyRange, keySplits[i].Low, keySplits[i].High), Gen::Value(Oper::SampleId, sample)});
     }
     const int index = writer.AddInstrument(std::move(instrument));
     writer.AddPreset({timbre.Name, 0, static_cast<std::uint16_t>(program), {{Gen::Value(Oper::InstrumentId, index)}}});

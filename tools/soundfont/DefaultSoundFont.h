@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Timbre.h"
-
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +7,5 @@
 // synthesized from its own timbre.
 class DefaultSoundFont {
 public:
-  static std::vector<Timbre> Timbres();
   static std::vector<std::uint8_t> Bytes();
 };

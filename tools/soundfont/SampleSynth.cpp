@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -68,11 +69,17 @@ double SampleSynth::FormantGain(double hz) const
   return gain;
 }
 
-SoundFontWriter::Sample SampleSynth::Render(int rootKey, const std::string& name) const
+SampleSynth::Signal SampleSynth::RenderUnscaled(int rootKey) const
 {
   const double rate = SampleRate;
   const double wantedHz = KeyHz(rootKey);
-  const double cycles = std::max(1.0, std::round(timbre.LoopSeconds * wantedHz));
+  double cycles = std::max(1.0, std::round(timbre.LoopSeconds * wantedHz));
+  // A detuned copy must differ by at least one whole cycle per loop, or it would not beat at
+  // all; the loop grows until the smallest detuning fits.
+  for (const Timbre::Partial& partial : timbre.Steady) {
+    if (partial.DetuneCents != 0)
+      cycles = std::max(cycles, std::round(1 / (std::pow(2.0, std::abs(partial.DetuneCents) / 1200) - 1)));
+  }
   const auto loopLength = static_cast<std::uint32_t>(std::round(cycles * rate / wantedHz));
   const double fundamental = cycles * rate / loopLength;
   const auto onsetLength = std::max<std::uint32_t>(loopGuard, static_cast<std::uint32_t>(timbre.OnsetSeconds * rate));
@@ -119,19 +126,31 @@ SoundFontWriter::Sample SampleSynth::Render(int rootKey, const std::string& name
     }
   }
 
-  double peak = 0;
-  for (double value : signal)
-    peak = std::max(peak, std::abs(value));
-  const double scale = peak > 0 ? 0.9 * 32767 / peak : 0;
+  Signal result;
+  result.Header.Name = timbre.Name + std::to_string(rootKey);
+  result.Header.SampleRate = SampleRate;
+  result.Header.RootKey = static_cast<std::uint8_t>(rootKey);
+  result.Header.LoopStart = onsetLength;
+  result.Header.LoopEnd = onsetLength + loopLength;
+  result.Values = std::move(signal);
+  return result;
+}
 
-  SoundFontWriter::Sample sample;
-  sample.Name = name;
-  sample.SampleRate = SampleRate;
-  sample.RootKey = static_cast<std::uint8_t>(rootKey);
-  sample.LoopStart = onsetLength;
-  sample.LoopEnd = onsetLength + loopLength;
-  sample.Frames.reserve(length);
-  for (double value : signal)
-    sample.Frames.push_back(static_cast<std::int16_t>(std::round(value * scale)));
-  return sample;
+std::vector<SoundFontWriter::Sample> SampleSynth::Render(const std::vector<int>& rootKeys) const
+{
+  std::vector<Signal> signals;
+  double peak = 0;
+  for (int rootKey : rootKeys) {
+    signals.push_back(RenderUnscaled(rootKey));
+    for (double value : signals.back().Values)
+      peak = std::max(peak, std::abs(value));
+  }
+  const double scale = peak > 0 ? 0.9 * 32767 / peak : 0;
+  std::vector<SoundFontWriter::Sample> samples;
+  for (Signal& signal : signals) {
+    for (double value : signal.Values)
+      signal.Header.Frames.push_back(static_cast<std::int16_t>(std::round(value * scale)));
+    samples.push_back(std::move(signal.Header));
+  }
+  return samples;
 }

@@ -4,6 +4,7 @@
 #include "Timbre.h"
 
 #include <cstdint>
+#include <vector>
 
 // Renders a timbre at one root key into a looped 16-bit sample. The loop length is chosen so that
 // it holds a whole number of cycles of every steady partial, which makes the loop seamless; the
@@ -14,9 +15,16 @@ public:
 
   explicit SampleSynth(const Timbre& timbre);
 
-  SoundFontWriter::Sample Render(int rootKey, const std::string& name) const;
+  // One sample per root key, all at one scale so that every zone plays equally loud.
+  std::vector<SoundFontWriter::Sample> Render(const std::vector<int>& rootKeys) const;
 
 private:
+  struct Signal {
+    SoundFontWriter::Sample Header;
+    std::vector<double> Values;
+  };
+
+  Signal RenderUnscaled(int rootKey) const;
   double FormantGain(double hz) const;
 
   const Timbre& timbre;

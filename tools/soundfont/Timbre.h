@@ -12,8 +12,7 @@ struct Timbre {
     double Phase = 0;  // radians
     // Onset partials only: the time constant of their exponential fade, in seconds.
     double Decay = 0;
-    // Steady partials only: a detuned copy beats slowly against the others; the loop length
-    // rounds it to whole cycles, so longer loops keep it finer.
+    // Steady partials only: a detuned copy beats slowly against the others.
     double DetuneCents = 0;
   };
   // A resonance that lifts the partials near a fixed frequency, the same on every key.
@@ -41,8 +40,7 @@ struct Timbre {
 
   std::string Name;
   double OnsetSeconds = 0.02;
-  // Each loop holds a whole number of cycles of every steady partial; a longer loop allows
-  // slower beating between detuned partials.
+  // The shortest loop; each holds a whole number of cycles of every steady partial.
   double LoopSeconds = 0.1;
   std::vector<Partial> Steady;
   std::vector<Partial> Onset;
@@ -66,6 +64,8 @@ struct Timbre {
   int WobbleToPitch = 0;    // cents
   int WobbleToFilter = 0;   // cents
   int WobbleToVolume = 0;   // centibels
+  // Evens out loudness between instruments; FluidSynth applies 0.4 of it, as the original
+  // SoundFont hardware did.
   int AttenuationCb = 0;
   int ReverbPermille = 150;
   int ChorusPermille = 0;

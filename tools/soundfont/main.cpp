@@ -2,11 +2,10 @@
 #include "TestSoundFonts.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 // Writes our default SoundFont into the resources folder and the test SoundFonts into the
 // test folder.
@@ -37,13 +36,19 @@ int main(int argc, char* argv[])
   }
   const std::filesystem::path resources = argv[1];
   const std::filesystem::path tests = argv[2];
-  std::error_code error;
-  std::filesystem::create_directories(resources, error);
-  std::filesystem::create_directories(tests, error);
-  const bool written = WriteFile(resources / "TumboOriginal.sf2", DefaultSoundFont::Bytes()) &&
-                       WriteFile(tests / "Tiny.sf2", TestSoundFonts::Tiny()) &&
-                       WriteFile(tests / "TwoBanks.sf2", TestSoundFonts::TwoBanks()) &&
-                       WriteFile(tests / "Truncated.sf2", TestSoundFonts::Truncated()) &&
-                       WriteFile(tests / "NotASoundFont.sf2", TestSoundFonts::NotASoundFont());
-  return written ? 0 : 1;
+  // A folder that cannot be made shows up as a file that cannot be written.
+  std::error_code ignored;
+  std::filesystem::create_directories(resources, ignored);
+  std::filesystem::create_directories(tests, ignored);
+  try {
+    const bool written = WriteFile(resources / "TumboOriginal.sf2", DefaultSoundFont::Bytes()) &&
+                         WriteFile(tests / "Tiny.sf2", TestSoundFonts::Tiny()) &&
+                         WriteFile(tests / "TwoBanks.sf2", TestSoundFonts::TwoBanks()) &&
+                         WriteFile(tests / "Truncated.sf2", TestSoundFonts::Truncated()) &&
+                         WriteFile(tests / "NotASoundFont.sf2", TestSoundFonts::NotASoundFont());
+    return written ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "quavorn_soundfont_generator: %s\n", error.what());
+    return 1;
+  }
 }
