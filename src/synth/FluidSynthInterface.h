@@ -52,7 +52,7 @@ public:
 
   // Copies a SoundFont into the SoundFonts folder, loads it and gives it an unchecked item in
   // the SoundFonts menu. Returns what went wrong, for the user, or an empty text; a failure
-  // changes neither the list, the menu nor the folder.
+  // adds nothing to the list, the menu or the folder, and overwrites nothing.
   QString AddSoundFont(const QString& file, SoundFontMenu& menu);
 
   // The file name without a trailing ".sf2" in any letter case.
