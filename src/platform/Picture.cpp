@@ -201,28 +201,26 @@ void Picture::FillSpans(int x, int y, int width, int height, int cornerWidth,
 {
   if (width <= 0 || height <= 0)
     return;
-  // Row r of the shape covers columns inset[r] to width - 1 - inset[r]: a pixel belongs to a
+  // Row r of the shape covers columns Inset(r) to width - 1 - Inset(r): a pixel belongs to a
   // corner when its centre lies inside the corner's ellipse.
   const double a = std::min(cornerWidth, width) / 2.0;
   const double b = std::min(cornerHeight, height) / 2.0;
-  std::vector<int> inset(height, 0);
-  if (a > 0 && b > 0) {
-    for (int r = 0; r < height; ++r) {
-      const double centre = std::min(r, height - 1 - r) + 0.5;
-      if (centre >= b)
-        continue;
-      const double dy = (b - centre) / b;
-      const double reach = a * std::sqrt(1.0 - dy * dy);
-      inset[r] = std::max(0, static_cast<int>(std::ceil(a - reach - 0.5)));
-    }
-  }
+  const auto Inset = [&](int r) {
+    const double centre = std::min(r, height - 1 - r) + 0.5;
+    if (a <= 0 || b <= 0 || centre >= b)
+      return 0;
+    const double dy = (b - centre) / b;
+    const double reach = a * std::sqrt(1.0 - dy * dy);
+    return std::max(0, static_cast<int>(std::ceil(a - reach - 0.5)));
+  };
   const auto Span = [&](int first, int last, int row) {
     if (last >= first)
       FillRect(x + first, y + row, last - first + 1, 1);
   };
-  for (int r = 0; r < height; ++r) {
-    const int left = inset[r];
-    const int right = width - 1 - inset[r];
+  const auto [firstRow, endRow] = ClipSpan(-std::int64_t{y}, Height(), height);
+  for (int r = firstRow; r < endRow; ++r) {
+    const int left = Inset(r);
+    const int right = width - 1 - left;
     if (right < left)
       continue;
     if (!outlineOnly || r == 0 || r == height - 1) {
@@ -231,7 +229,7 @@ void Picture::FillSpans(int x, int y, int width, int height, int cornerWidth,
     }
     // The outline is every pixel of the shape with a neighbour outside it, so a 4-connected
     // flood fill inside stops at it.
-    const int neighbour = std::max(inset[r - 1], inset[r + 1]);
+    const int neighbour = std::max(Inset(r - 1), Inset(r + 1));
     const int reach = std::min(std::max(neighbour - 1, left), right);
     Span(left, reach, r);
     Span(std::max(width - 1 - reach, left), right, r);
