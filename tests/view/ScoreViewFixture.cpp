@@ -2,7 +2,9 @@
 
 #include "view/PictureAccessor.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -43,6 +45,8 @@ SpriteBank SyntheticSprites()
   return SpriteBank(std::move(instruments), PlainSprite(6, 8, FlatColour),
                     PlainSprite(7, 9, SharpColour), std::move(flags));
 }
+
+QString Text(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 void SaveClef(const QString& path)
 {
@@ -109,15 +113,23 @@ void ScoreViewFixture::RecordEvents(bool answer)
     return answer;
   };
   View->DeleteNote = [this, ColumnOf](bool anyInstrument, std::int32_t position, ChordRef chord) {
-    Events << QStringLiteral("DeleteNote(%1,%2,%3)").arg(anyInstrument).arg(position).arg(ColumnOf(chord));
+    Events << QStringLiteral("DeleteNote(%1,%2,%3)").arg(Text(anyInstrument)).arg(position).arg(ColumnOf(chord));
   };
   View->FileHasChanged = [this] { Events << QStringLiteral("FileHasChanged"); };
   View->AddBookmark = [this, ColumnOf](ChordRef chord, bool speedMark) {
-    Events << QStringLiteral("AddBookmark(%1,%2)").arg(ColumnOf(chord)).arg(speedMark);
+    Events << QStringLiteral("AddBookmark(%1,%2)").arg(ColumnOf(chord)).arg(Text(speedMark));
   };
   View->DeleteBookmark = [this, ColumnOf](ChordRef chord) {
     Events << QStringLiteral("DeleteBookmark(%1)").arg(ColumnOf(chord));
   };
+}
+
+void ScoreViewFixture::Hover(QPoint point, Qt::KeyboardModifiers modifiers)
+{
+  // QTest would move the system cursor instead, which carries no modifiers.
+  QMouseEvent move(QEvent::MouseMove, point, View->mapToGlobal(point), Qt::NoButton,
+                   Qt::NoButton, modifiers);
+  QApplication::sendEvent(&*View, &move);
 }
 
 ::testing::AssertionResult ScoreViewFixture::ChangesOnlyInside(const Picture& before,

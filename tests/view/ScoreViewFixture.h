@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,10 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ostream>
+
+// Failure messages show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
 // The synthetic pictures the score view tests draw with.
 namespace ScoreViewPictures {
@@ -53,6 +58,9 @@ protected:
   // The pixel column of a column's right edge and the row of a staff position.
   static int AnchorX(int column) { return Margin + 60 * (column + 1) - 1; }
   static int AnchorY(int position) { return 310 - 15 * position; }
+
+  // The pointer moves over the view with no button held.
+  void Hover(QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   const Picture& Screen() const { return View->Screen(); }
   // Every pixel that differs between the two pictures lies inside one of the rectangles.

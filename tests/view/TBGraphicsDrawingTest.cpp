@@ -1,7 +1,6 @@
 #include "view/ScoreViewFixture.h"
 
 #include <QCoreApplication>
-#include <QTest>
 
 #include <cstdint>
 #include <limits>
@@ -255,8 +254,7 @@ TEST_F(ScoreViewDrawing, HoverShowsTheInstrumentAndAccidentalShadowsAndMovesOn)
   const Picture before = Screen();
   const int x = AnchorX(2);
   const int y = AnchorY(4);
-  QTest::mouseEvent(QTest::MouseMove, &*View, Qt::NoButton, Qt::ShiftModifier,
-                    QPoint(Margin + 130, y));
+  Hover(QPoint(Margin + 130, y), Qt::ShiftModifier);
   EXPECT_EQ(Events, QStringList{QStringLiteral("MouseOverNoteChanged(%1,%2,2,4)").arg(x).arg(y)});
 
   Picture expected = before;
@@ -274,20 +272,19 @@ TEST_F(ScoreViewDrawing, HoverShowsTheInstrumentAndAccidentalShadowsAndMovesOn)
   EXPECT_TRUE(ChangesOnlyInside(expected, Screen(), {}));
 
   // The same place and accidental again draws nothing more.
-  QTest::mouseEvent(QTest::MouseMove, &*View, Qt::NoButton, Qt::ShiftModifier,
-                    QPoint(Margin + 150, y + 3));
+  Hover(QPoint(Margin + 150, y + 3), Qt::ShiftModifier);
   EXPECT_EQ(Events.size(), 1);
   EXPECT_TRUE(ChangesOnlyInside(expected, Screen(), {}));
 
   // Without the modifier, the same place is a new preview: without the sign.
-  QTest::mouseMove(&*View, QPoint(Margin + 150, y));
+  Hover(QPoint(Margin + 150, y));
   EXPECT_EQ(Events.size(), 2);
   expected = before;
   Darken(x - 12, y - 5, DoubledInstrument(5, false));
   EXPECT_TRUE(ChangesOnlyInside(expected, Screen(), {}));
 
   // Over the volume strip the preview goes; the old column is as it was.
-  QTest::mouseMove(&*View, QPoint(Margin + 150, 340));
+  Hover(QPoint(Margin + 150, 340));
   EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {}));
 }
 
@@ -296,8 +293,7 @@ TEST_F(ScoreViewDrawing, HoverWithoutAccidentalShadowWhenTheHandlerSaysNo)
   RecordEvents(false);
   PreviewInstrument = 0;
   const Picture before = Screen();
-  QTest::mouseEvent(QTest::MouseMove, &*View, Qt::NoButton, Qt::ControlModifier,
-                    QPoint(Margin + 10, 41));
+  Hover(QPoint(Margin + 10, 41), Qt::ControlModifier);
   ASSERT_EQ(Events.size(), 1);
   const QRect note(AnchorX(0) - 12, AnchorY(16) - 5, 12, 10);
   EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {note}));
@@ -310,7 +306,7 @@ TEST_F(ScoreViewDrawing, ThePreviewSurvivesAnOrdinaryRepaint)
   QCoreApplication::processEvents();
   RecordEvents(true);
   PreviewInstrument = 2;
-  QTest::mouseMove(&*View, QPoint(Margin + 70, 200));
+  Hover(QPoint(Margin + 70, 200));
   const Picture withPreview = Screen();
   View->repaint();
   EXPECT_TRUE(ChangesOnlyInside(withPreview, Screen(), {}));
@@ -353,7 +349,7 @@ TEST_F(ScoreViewDrawing, TempoTextStaysInsideTheStripsThatEraseIt)
       {13, 12000, QStringLiteral("OVER 9000!")},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.toStdString());
     Song->CreateNewSong();
     ASSERT_TRUE(Song->EditBookmark(*Song->CurChords[c.column], c.tempo));
     View->RefreshAll();
@@ -362,7 +358,7 @@ TEST_F(ScoreViewDrawing, TempoTextStaysInsideTheStripsThatEraseIt)
     const int x = AnchorX(c.column);
     const QRect strip = last ? QRect(x - 120, 0, 120, 377) : QRect(x, 0, 60, 377);
 
-    QTest::mouseMove(&*View, QPoint(x - 20, 35));
+    Hover(QPoint(x - 20, 35));
     const int textX = last ? x - 90 : x;
     Picture expected = before;
     expected.ForeColor = Black;
@@ -372,7 +368,7 @@ TEST_F(ScoreViewDrawing, TempoTextStaysInsideTheStripsThatEraseIt)
     EXPECT_FALSE(ChangesOnlyInside(before, Screen(), {}));
 
     // Pointing at an unmarked column of the top strip takes the text away, every pixel.
-    QTest::mouseMove(&*View, QPoint(AnchorX(last ? 0 : 13) - 20, 5));
+    Hover(QPoint(AnchorX(last ? 0 : 13) - 20, 5));
     EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {}));
   }
 }
@@ -383,12 +379,12 @@ TEST_F(ScoreViewDrawing, EnteringTheNoteAreaErasesTheTempoText)
   ASSERT_TRUE(Song->EditBookmark(*Song->CurChords[8], 200));
   View->RefreshAll();
   const Picture before = Screen();
-  QTest::mouseMove(&*View, QPoint(AnchorX(8) - 5, 10));
+  Hover(QPoint(AnchorX(8) - 5, 10));
   // The margin and the rows from 327 down leave it standing.
-  QTest::mouseMove(&*View, QPoint(5, 10));
-  QTest::mouseMove(&*View, QPoint(AnchorX(8) - 5, 330));
+  Hover(QPoint(5, 10));
+  Hover(QPoint(AnchorX(8) - 5, 330));
   const Picture withText = Screen();
   EXPECT_FALSE(ChangesOnlyInside(before, withText, {}));
-  QTest::mouseMove(&*View, QPoint(AnchorX(8) - 5, 100));
+  Hover(QPoint(AnchorX(8) - 5, 100));
   EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {}));
 }

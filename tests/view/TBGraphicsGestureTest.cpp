@@ -134,7 +134,7 @@ TEST_F(ScoreViewGestures, WithoutHandlersOnlyARightClickRedraws)
   View->DeleteBookmark = nullptr;
   const Picture before = Screen();
   Song->CurChords[4]->AddNote(8, 10, 0);
-  QTest::mouseMove(&*View, {AnchorX(4) - 10, AnchorY(10)});
+  Hover({AnchorX(4) - 10, AnchorY(10)});
   Click(Qt::LeftButton, None, {AnchorX(4) - 10, AnchorY(10)});
   Click(Qt::LeftButton, None, {AnchorX(4) - 10, 10});
   EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {}));
@@ -172,8 +172,8 @@ TEST_F(ScoreViewGestures, AVolumeDragFromTheMarginSetsEveryColumn)
   Release(Qt::LeftButton, {2000, 600});
   // Only the press marks the song changed.
   EXPECT_EQ(Events, QStringList{"FileHasChanged"});
-  // The bar of a column with notes follows.
-  EXPECT_EQ(Screen().Pixel(AnchorX(2) - 17, 376), VolumeBarColour(0));
+  // The bar of a column with notes follows: three rows, the picture's top three.
+  EXPECT_EQ(Screen().Pixel(AnchorX(2) - 17, 374), VolumeBarColour(0));
   EXPECT_EQ(Screen().Pixel(AnchorX(2) - 17, 373), 0xFFFFFFu);
 }
 
@@ -185,8 +185,8 @@ TEST_F(ScoreViewGestures, AVolumeDragOverAColumnKeepsToThatColumn)
   EXPECT_EQ(Volumes()[9], 8);
   Release(Qt::LeftButton, {AnchorX(9) - 30, 370});
   EXPECT_EQ(Events, QStringList{"FileHasChanged"});
-  EXPECT_EQ(Screen().Pixel(AnchorX(2) - 17, 376 - 8), VolumeBarColour(1));
-  EXPECT_EQ(Screen().Pixel(AnchorX(2) - 17, 376 - 9), 0xFFFFFFu);
+  EXPECT_EQ(Screen().Pixel(AnchorX(2) - 17, 377 - 9), VolumeBarColour(0));
+  EXPECT_EQ(Screen().Pixel(AnchorX(2) - 17, 377 - 10), 0xFFFFFFu);
 
   // After the release, a drag that began elsewhere sets no volume.
   Press(Qt::LeftButton, None, {AnchorX(2) - 30, NoteRow});
@@ -199,7 +199,7 @@ TEST_F(ScoreViewGestures, NothingReactsWhileASongPlaysButTheReleaseEndsAVolumeGe
 {
   const Picture before = Screen();
   View->SongIsPlaying = true;
-  QTest::mouseMove(&*View, {AnchorX(5) - 10, 200});
+  Hover({AnchorX(5) - 10, 200});
   Click(Qt::LeftButton, None, {AnchorX(5) - 10, 200});
   Click(Qt::RightButton, None, {AnchorX(2) - 10, NoteRow});
   Click(Qt::LeftButton, Shift, {AnchorX(5) - 10, 10});
