@@ -1,10 +1,15 @@
 #include "view/ScoreViewFixture.h"
 
+#include "view/MissingPictureException.h"
+#include "view/PictureAccessor.h"
+
 #include <QCoreApplication>
+#include <QImage>
 
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <string>
 
 using namespace ScoreViewPictures;
 
@@ -387,4 +392,49 @@ TEST_F(ScoreViewDrawing, EnteringTheNoteAreaErasesTheTempoText)
   EXPECT_FALSE(ChangesOnlyInside(before, withText, {}));
   Hover(QPoint(AnchorX(8) - 5, 100));
   EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {}));
+}
+
+TEST_F(ScoreViewDrawing, AMissingClefStopsTheViewWithTheFileNamed)
+{
+  const TempFolder empty;
+  PictureAccessor::UseFolderForTesting(empty.Path());
+  try {
+    TBGraphics view(Song, Sprites);
+    FAIL() << "the view was built without its clef";
+  } catch (const MissingPictureException& error) {
+    EXPECT_NE(std::string(error.what()).find("ViolinKey.png"), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(ScoreViewDrawing, OddPicturesNeverDrawOutsideTheirPlace)
+{
+  // A clef taller than the margin and a volume bar shorter than a full bar.
+  const TempFolder odd;
+  QImage clef(Margin, 400, QImage::Format_RGB32);
+  clef.fill(0xFF101010);
+  ASSERT_TRUE(clef.save(odd.File(QStringLiteral("ViolinKey.png"))));
+  QImage bar(4, 10, QImage::Format_RGB32);
+  bar.fill(0xFF000000 | VolumeBarColour(0));
+  ASSERT_TRUE(bar.save(odd.File(QStringLiteral("VolumeBar.png"))));
+  PictureAccessor::UseFolderForTesting(odd.Path());
+
+  TBGraphics view(Song, Sprites);
+  EXPECT_EQ(view.GetViolinKey()->Height(), 329);
+  Song->CurChords[0]->AddNote(0, 5, 0);
+  Song->CurChords[0]->Volume = 16;
+  view.SetMeasureType();
+  view.RefreshAll();
+  EXPECT_EQ(view.Screen().Pixel(10, 328), 0x101010u);
+  EXPECT_EQ(view.Screen().Pixel(10, 329), White);
+  EXPECT_EQ(view.Screen().Pixel(AnchorX(0) - 17, 329), VolumeBarColour(0));
+  EXPECT_EQ(view.Screen().Pixel(AnchorX(0) - 17, 338), VolumeBarColour(0));
+  EXPECT_EQ(view.Screen().Pixel(AnchorX(0) - 17, 339), White);
+
+  // Without a volume bar picture the columns are drawn without bars.
+  const TempFolder clefOnly;
+  ASSERT_TRUE(clef.save(clefOnly.File(QStringLiteral("ViolinKey.png"))));
+  PictureAccessor::UseFolderForTesting(clefOnly.Path());
+  view.RefreshAll();
+  EXPECT_EQ(view.Screen().Pixel(AnchorX(0) - 17, 376), White);
+  EXPECT_NE(view.Screen().Pixel(AnchorX(0) - 1, AnchorY(5)), Staff);
 }
