@@ -103,7 +103,7 @@ void TBGraphics::SetMeasureType()
   MeasureBackground = std::move(measure);
 }
 
-void TBGraphics::MakeVertPointLine(Picture& measure, Color color, int x) const
+void TBGraphics::MakeVertPointLine(Picture& measure, Color color, int x)
 {
   // 2 x 2 dots every 4 rows; the bound is the real quotient, so 327 rows end at i = 81.
   for (int i = 13; i <= measure.Height() / 4.0; ++i) {
@@ -210,6 +210,7 @@ void TBGraphics::DrawVolumeBar(int x, std::int32_t volume)
   GlobalBuffer.DrawPicture(*bar, x - 17, ViewHeight - height, 4, height, 0, 0);
 }
 
+// A value beyond the 19 instruments, which only a damaged file could bring, draws nothing.
 const SeqSprite* TBGraphics::InstrumentSprite(std::int32_t instrument) const
 {
   const std::int64_t index = instrument < 0 ? -std::int64_t{instrument} - 1 : instrument;

@@ -60,7 +60,7 @@ protected:
   void MouseUp(int x, int y) override;
 
 private:
-  void MakeVertPointLine(Picture& measure, Color color, int x) const;
+  static void MakeVertPointLine(Picture& measure, Color color, int x);
   void DrawWholeBackground();
   void DrawChord(int column);
   void RefreshEditDisplay();
