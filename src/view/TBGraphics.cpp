@@ -205,8 +205,8 @@ void TBGraphics::DrawVolumeBar(int x, std::int32_t volume)
   const std::shared_ptr<const Picture> bar = spVolumeBar();
   if (!bar || volume <= 0)
     return;
-  const int height =
-      static_cast<int>(std::min<std::int64_t>(3 * std::int64_t{volume}, ViewHeight - VolumeStripTop));
+  const std::int64_t rows = 3 * std::int64_t{volume};
+  const int height = static_cast<int>(std::min<std::int64_t>(rows, ViewHeight - VolumeStripTop));
   GlobalBuffer.DrawPicture(*bar, x - 17, ViewHeight - height, 4, height, 0, 0);
 }
 

@@ -46,7 +46,20 @@ SpriteBank SyntheticSprites()
                     PlainSprite(7, 9, SharpColour), std::move(flags));
 }
 
-QString Text(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString AsText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString AsText(std::int32_t value) { return QString::number(value); }
+QString AsText(const QString& value) { return value; }
+
+// One raise as text: "Name(argument,argument)", or just the name without arguments.
+template <typename... Values>
+QString Call(const char* event, const Values&... values)
+{
+  if constexpr (sizeof...(values) == 0)
+    return QString::fromLatin1(event);
+  else
+    return QStringLiteral("%1(%2)").arg(QLatin1String(event),
+                                        QStringList{AsText(values)...}.join(','));
+}
 
 void SaveClef(const QString& path)
 {
@@ -100,27 +113,28 @@ void ScoreViewFixture::RecordEvents(bool answer)
   };
   View->MouseOverNoteChanged = [this, answer](std::int32_t x, std::int32_t y, Picture& buffer,
                                               std::int32_t column, std::int32_t position) {
-    Events << QStringLiteral("MouseOverNoteChanged(%1,%2,%3,%4)").arg(x).arg(y).arg(column).arg(position);
+    Events << Call("MouseOverNoteChanged", x, y, column, position);
     if (PreviewInstrument >= 0) {
       const SeqSprite& sprite = Sprites.SpriteBib[PreviewInstrument];
       sprite.PaintShadow(buffer, x - 2 * sprite.Width(), y - sprite.Height(), true);
     }
     return answer;
   };
-  View->SetCurInstrumentToCursorPosition = [this, answer](std::int32_t column, std::int32_t position,
+  View->SetCurInstrumentToCursorPosition = [this, answer](std::int32_t column,
+                                                          std::int32_t position,
                                                           std::int32_t accidental) {
-    Events << QStringLiteral("SetCurInstrumentToCursorPosition(%1,%2,%3)").arg(column).arg(position).arg(accidental);
+    Events << Call("SetCurInstrumentToCursorPosition", column, position, accidental);
     return answer;
   };
   View->DeleteNote = [this, ColumnOf](bool anyInstrument, std::int32_t position, ChordRef chord) {
-    Events << QStringLiteral("DeleteNote(%1,%2,%3)").arg(Text(anyInstrument)).arg(position).arg(ColumnOf(chord));
+    Events << Call("DeleteNote", anyInstrument, position, ColumnOf(chord));
   };
-  View->FileHasChanged = [this] { Events << QStringLiteral("FileHasChanged"); };
+  View->FileHasChanged = [this] { Events << Call("FileHasChanged"); };
   View->AddBookmark = [this, ColumnOf](ChordRef chord, bool speedMark) {
-    Events << QStringLiteral("AddBookmark(%1,%2)").arg(ColumnOf(chord)).arg(Text(speedMark));
+    Events << Call("AddBookmark", ColumnOf(chord), speedMark);
   };
   View->DeleteBookmark = [this, ColumnOf](ChordRef chord) {
-    Events << QStringLiteral("DeleteBookmark(%1)").arg(ColumnOf(chord));
+    Events << Call("DeleteBookmark", ColumnOf(chord));
   };
 }
 
@@ -149,8 +163,9 @@ void ScoreViewFixture::Hover(QPoint point, Qt::KeyboardModifiers modifiers)
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ScoreViewFixture::RegionShows(const Picture& before, const Picture& after,
-                                                         int left, int top, const Picture& expected)
+::testing::AssertionResult ScoreViewFixture::RegionShows(const Picture& before,
+                                                         const Picture& after, int left, int top,
+                                                         const Picture& expected)
 {
   for (int y = 0; y < expected.Height(); ++y) {
     for (int x = 0; x < expected.Width(); ++x) {

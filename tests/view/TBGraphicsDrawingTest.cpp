@@ -185,7 +185,8 @@ TEST_F(ScoreViewDrawing, NotesSignsAndMutedNotesLandOnTheirExactRectangles)
       sign = QRect(x - 42, y - 10, 6, 8);
       EXPECT_TRUE(RegionShows(before, Screen(), sign.x(), sign.y(), PlainSign(6, 8, FlatColour)));
     }
-    EXPECT_TRUE(RegionShows(before, Screen(), note.x(), note.y(), DoubledInstrument(figure, muted)));
+    EXPECT_TRUE(
+        RegionShows(before, Screen(), note.x(), note.y(), DoubledInstrument(figure, muted)));
     EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {note, sign, bar}));
   }
 }
