@@ -1,19 +1,18 @@
 #include "platform/XmlEventReader.h"
 
-#include <QFile>
-
 void XmlEventReader::Parse(const QString& path)
 {
-  QFile file(path);
   xml.clear();
   text.resize(0);
-  if (file.open(QIODevice::ReadOnly)) {
-    xml.setDevice(&file);
+  input.setFileName(path);
+  if (input.open(QIODevice::ReadOnly)) {
+    xml.setDevice(&input);
     ReadTokens();
   } else {
-    xml.raiseError(file.errorString());
+    xml.raiseError(input.errorString());
   }
-  xml.setDevice(nullptr);
+  // The reader keeps its error and position after the parse; detaching it would reset them.
+  input.close();
   eventLine = xml.lineNumber();
   eventColumn = xml.columnNumber();
   Event_EndDocument();

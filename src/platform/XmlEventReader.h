@@ -2,6 +2,7 @@
 
 #include "platform/XmlAttributes.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringView>
 #include <QXmlStreamReader>
@@ -34,6 +35,7 @@ private:
   void ReadTokens();
   void DeliverText();
 
+  QFile input;
   QXmlStreamReader xml;
   QString text;
   std::int64_t textLine = 0;
