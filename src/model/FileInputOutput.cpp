@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr std::array<QStringView, 19> InstrumentKeys = {
-    u"tumbo", u"fennic", u"dorli", u"star",  u"flower", u"pocketo", u"dog",   u"cat",    u"pig",   u"swan",
-    u"face",  u"plane",  u"boat",  u"car",   u"heart",  u"coin",    u"plant", u"maskel", u"ghost"};
+constexpr std::array<std::string_view, 19> InstrumentKeys = {
+    "tumbo", "fennic", "dorli", "star", "flower", "pocketo", "dog",   "cat",    "pig",  "swan",
+    "face",  "plane",  "boat",  "car",  "heart",  "coin",    "plant", "maskel", "ghost"};
 
 const QString CustomMarker = QStringLiteral("|custom|");
 constexpr std::int32_t InstrumentChannels = 19;
@@ -54,28 +54,31 @@ QString AttributeText(const QString& value)
   return text;
 }
 
-void WriteAttribute(TextOutputStream& stream, QStringView name, QStringView value)
+// Writes ` name="`; the value and the closing quote follow.
+void StartAttribute(TextOutputStream& stream, std::string_view name)
 {
-  stream.Write(u" ");
+  stream.Write(" ");
   stream.Write(name);
-  stream.Write(u"=\"");
-  stream.Write(value);
-  stream.Write(u"\"");
+  stream.Write("=\"");
 }
 
-void WriteAttribute(TextOutputStream& stream, QStringView name, const QString& value)
+void WriteAttribute(TextOutputStream& stream, std::string_view name, const QString& value)
 {
+  StartAttribute(stream, name);
   // Nearly every name needs no escaping; only copy the ones that do.
   const bool plain = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
     return c.unicode() >= 0x20 && c.unicode() < 0xD800 && c != u'&' && c != u'<' && c != u'>' && c != u'"' &&
            c != u'\'';
   });
-  WriteAttribute(stream, name, plain ? QStringView(value) : QStringView(AttributeText(value)));
+  stream.Write(plain ? QStringView(value) : QStringView(AttributeText(value)));
+  stream.Write("\"");
 }
 
-void WriteAttribute(TextOutputStream& stream, QStringView name, std::int64_t value)
+void WriteAttribute(TextOutputStream& stream, std::string_view name, std::int64_t value)
 {
-  WriteAttribute(stream, name, QStringView(QString::number(value)));
+  StartAttribute(stream, name);
+  stream.WriteNumber(value);
+  stream.Write("\"");
 }
 
 bool EndsInSongExtension(const QString& name)
@@ -91,18 +94,20 @@ FileInputOutput::FileInputOutput(std::shared_ptr<TumboSong>& mySong, SongSynthes
 {
 }
 
-QString FileInputOutput::GetInstName(std::int32_t instrument)
+std::string_view FileInputOutput::GetInstName(std::int32_t instrument)
 {
   if (instrument < 0 || instrument >= static_cast<std::int32_t>(InstrumentKeys.size()))
     return {};
-  return InstrumentKeys[instrument].toString();
+  return InstrumentKeys[instrument];
 }
 
 std::int32_t FileInputOutput::GetInstValue(QStringView name)
 {
   const bool muted = name.startsWith(u'x');
   const QStringView key = muted ? name.sliced(1) : name;
-  const auto found = std::find(InstrumentKeys.begin(), InstrumentKeys.end(), key);
+  const auto found = std::find_if(InstrumentKeys.begin(), InstrumentKeys.end(), [key](std::string_view candidate) {
+    return QLatin1String(candidate.data(), static_cast<qsizetype>(candidate.size())) == key;
+  });
   if (found == InstrumentKeys.end())
     return NoInstrument;
   const auto number = static_cast<std::int32_t>(found - InstrumentKeys.begin());
@@ -112,77 +117,83 @@ std::int32_t FileInputOutput::GetInstValue(QStringView name)
 void FileInputOutput::WriteSong(TextOutputStream& stream)
 {
   const TumboSong& song = *MySong;
-  stream.WriteLine(u"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>");
+  stream.WriteLine("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>");
   stream.WriteLine();
-  stream.Write(u"<QuavornSong");
-  WriteAttribute(stream, u"tempo", song.BeatsPerMinute);
-  WriteAttribute(stream, u"soundfont", MidiOutput.GetLoadedSoundFont());
-  WriteAttribute(stream, u"measure", song.MeasureLength);
-  stream.WriteLine(u">");
+  stream.Write("<QuavornSong");
+  WriteAttribute(stream, "tempo", song.BeatsPerMinute);
+  WriteAttribute(stream, "soundfont", MidiOutput.GetLoadedSoundFont());
+  WriteAttribute(stream, "measure", song.MeasureLength);
+  stream.WriteLine(">");
 
   if (MidiOutput.IsCustomizedSoundFont()) {
-    stream.WriteLine(u"  <channelconfig>");
+    stream.WriteLine("  <channelconfig>");
     for (std::int32_t channel = 0; channel < InstrumentChannels; ++channel) {
-      stream.Write(u"    <channel");
-      WriteAttribute(stream, u"number", channel);
-      WriteAttribute(stream, u"sfont", MidiOutput.GetChannelSFont(channel));
+      stream.Write("    <channel");
+      WriteAttribute(stream, "number", channel);
+      WriteAttribute(stream, "sfont", MidiOutput.GetChannelSFont(channel));
       std::uint32_t id = 0;
       std::uint32_t bank = 0;
       std::uint32_t preset = 0;
       MidiOutput.GetProgram(channel, id, bank, preset);
-      WriteAttribute(stream, u"bank", bank);
-      WriteAttribute(stream, u"preset", preset);
-      stream.WriteLine(u" />");
+      WriteAttribute(stream, "bank", bank);
+      WriteAttribute(stream, "preset", preset);
+      stream.WriteLine(" />");
     }
-    stream.WriteLine(u"  </channelconfig>");
+    stream.WriteLine("  </channelconfig>");
     stream.WriteLine();
   }
 
-  QString notes;
   for (const Chord* chord = song.FirstChord.get(); chord; chord = chord->NextChord.get()) {
-    stream.Write(u"  <chord");
-    WriteAttribute(stream, u"volume", chord->Volume);
-    stream.WriteLine(u">");
+    stream.Write("  <chord");
+    WriteAttribute(stream, "volume", chord->Volume);
+    stream.WriteLine(">");
     if (chord->Bookmark == -1) {
-      stream.WriteLine(u"    <bookmark />");
+      stream.WriteLine("    <bookmark />");
     } else if (chord->Bookmark > 0) {
-      stream.Write(u"    <speedmark");
-      WriteAttribute(stream, u"tempo", chord->Bookmark);
-      stream.WriteLine(u" />");
+      stream.Write("    <speedmark");
+      WriteAttribute(stream, "tempo", chord->Bookmark);
+      stream.WriteLine(" />");
     }
 
     // One element per instrument value, its notes in the order they were added.
     std::array<bool, Chord::MaxNotes> written{};
+    std::array<std::int32_t, Chord::MaxNotes> values{};
     const std::int32_t count = chord->NumberOfNotes();
+    for (std::int32_t i = 0; i < count; ++i)
+      values[i] = chord->Instrument(i);
     for (std::int32_t i = 0; i < count; ++i) {
       if (written[i])
         continue;
-      const std::int32_t value = chord->Instrument(i);
-      const QString name = value >= 0 ? GetInstName(value)
-                                      : u'x' + GetInstName(static_cast<std::int32_t>(-1 - std::int64_t{value}));
-      notes.resize(0);
+      const std::int32_t value = values[i];
+      // A mute mark's element is "x" and the key of the instrument it silences.
+      const std::string_view muted = value >= 0 ? "" : "x";
+      const std::string_view key = GetInstName(value >= 0 ? value : static_cast<std::int32_t>(-1 - std::int64_t{value}));
+      std::array<char, 2 * Chord::MaxNotes> notes{};
+      std::size_t length = 0;
       for (std::int32_t j = i; j < count; ++j) {
-        if (chord->Instrument(j) != value)
+        if (values[j] != value)
           continue;
         written[j] = true;
         if (chord->SharpFlat(j) == 1)
-          notes += u'+';
+          notes[length++] = '+';
         else if (chord->SharpFlat(j) == -1)
-          notes += u'-';
+          notes[length++] = '-';
         const std::int32_t position = chord->NotePosition(j);
-        notes += QChar(static_cast<char16_t>(position < 8 ? 65 + position : 89 + position));
+        notes[length++] = static_cast<char>(position < 8 ? 65 + position : 89 + position);
       }
-      stream.Write(u"    <");
-      stream.Write(name);
-      stream.Write(u">");
-      stream.Write(notes);
-      stream.Write(u"</");
-      stream.Write(name);
-      stream.WriteLine(u">");
+      stream.Write("    <");
+      stream.Write(muted);
+      stream.Write(key);
+      stream.Write(">");
+      stream.Write(std::string_view(notes.data(), length));
+      stream.Write("</");
+      stream.Write(muted);
+      stream.Write(key);
+      stream.WriteLine(">");
     }
-    stream.WriteLine(u"  </chord>");
+    stream.WriteLine("  </chord>");
   }
-  stream.WriteLine(u"</QuavornSong>");
+  stream.WriteLine("</QuavornSong>");
 }
 
 bool FileInputOutput::WriteFile(const QString& file, SongWindow& window)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The main window's song file: remembers it, names it for the title, carries out Open, Save and
@@ -56,7 +57,7 @@ private:
   // Writes the song through a stream that replaces the file only when complete; reports a failure.
   bool WriteFile(const QString& file, SongWindow& window);
   bool AskToReplace(const QString& file, SongWindow& window);
-  static QString GetInstName(std::int32_t instrument);
+  static std::string_view GetInstName(std::int32_t instrument);
   static std::int32_t GetInstValue(QStringView name);
   void ParseError();
   void StartRoot(const XmlAttributes& attributes);

@@ -1,55 +1,62 @@
 #include "platform/TextOutputStream.h"
 
-namespace {
-// Written out in pieces of this size, so a long song is not held twice in memory.
-constexpr qsizetype FlushSize = 1 << 16;
-}
+#include <algorithm>
+#include <charconv>
 
 TextOutputStream::TextOutputStream(const QString& path)
-    : file(path)
+    : file(path), buffer(std::make_unique<char[]>(Capacity))
 {
-  buffer.reserve(FlushSize + 1024);
 }
 
 bool TextOutputStream::Open()
 {
-  return file.open(QIODevice::WriteOnly);
+  // The stream buffers itself; a second buffer in the file would only copy every byte again.
+  return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 void TextOutputStream::Write(QStringView text)
 {
   // Song files are nearly all ASCII: copy it straight, encode only what is not.
-  bool ascii = true;
-  for (QChar c : text) {
-    if (c.unicode() >= 0x80) {
-      ascii = false;
-      break;
+  if (text.size() <= Capacity - used) {
+    char* out = buffer.get() + used;
+    const char16_t* in = text.utf16();
+    qsizetype i = 0;
+    while (i < text.size() && in[i] < 0x80) {
+      out[i] = static_cast<char>(in[i]);
+      ++i;
+    }
+    if (i == text.size()) {
+      used += i;
+      return;
     }
   }
-  if (ascii) {
-    const qsizetype start = buffer.size();
-    buffer.resize(start + text.size());
-    char* out = buffer.data() + start;
-    for (QChar c : text)
-      *out++ = static_cast<char>(c.unicode());
-  } else {
-    buffer.append(text.toUtf8());
-  }
-  if (buffer.size() >= FlushSize)
-    Flush();
+  WriteBytes(text.toUtf8());
 }
 
-void TextOutputStream::WriteLine(QStringView text)
+void TextOutputStream::WriteNumber(std::int64_t number)
 {
-  Write(text);
-  Write(u"\n");
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  Write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void TextOutputStream::WriteBytes(QByteArrayView bytes)
+{
+  while (!bytes.isEmpty()) {
+    const qsizetype piece = std::min(bytes.size(), Capacity - used);
+    std::memcpy(buffer.get() + used, bytes.data(), static_cast<std::size_t>(piece));
+    used += piece;
+    bytes = bytes.sliced(piece);
+    if (used == Capacity)
+      Flush();
+  }
 }
 
 void TextOutputStream::Flush()
 {
-  if (!writeFailed && !buffer.isEmpty() && file.write(buffer) != buffer.size())
+  if (!writeFailed && used > 0 && file.write(buffer.get(), used) != used)
     writeFailed = true;
-  buffer.resize(0);
+  used = 0;
 }
 
 bool TextOutputStream::Commit()
