@@ -1,8 +1,10 @@
 #include "platform/Folders.h"
+#include "support/TempFolder.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -102,6 +104,12 @@ QRect Figure(const QImage& picture, QRgb background)
       if (Colour(picture, x, y) != background)
         bounds |= QRect(x, y, 1, 1);
   return bounds;
+}
+
+QByteArray Contents(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The muted copy's grey, as the sprites compute it.
@@ -284,4 +292,59 @@ TEST(Artwork, DirectlyDrawnPicturesShowWhereTheyShould)
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 4; ++x)
       ASSERT_NE(Colour(bar, x, y), White) << "at " << x << ", " << y;
+}
+
+TEST(Artwork, TheGeneratorDrawsTheSameBytesEveryTime)
+{
+  TempFolder runs[2];
+  for (TempFolder& run : runs) {
+    QProcess generator;
+    generator.start(QStringLiteral(QUAVORN_ARTWORK_GENERATOR),
+                    {QStringLiteral(QUAVORN_ARTWORK_GRIDS), run.Path(), run.File(QStringLiteral("sheet.png"))});
+    ASSERT_TRUE(generator.waitForFinished(120000));
+    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+  }
+  const QDir resources(Folders::ResourcesFolder());
+  for (const Shipped& shipped : Pictures) {
+    SCOPED_TRACE(shipped.file);
+    const QString file = QString::fromLatin1(shipped.file);
+    const QByteArray built = Contents(resources.filePath(file));
+    EXPECT_FALSE(built.isEmpty());
+    EXPECT_TRUE(Contents(runs[0].File(file)) == built);
+    EXPECT_TRUE(Contents(runs[1].File(file)) == built);
+  }
+}
+
+TEST(Artwork, TheGeneratorStopsOnABrokenGridAndNamesIt)
+{
+  struct Breakage {
+    const char* grid;
+    QByteArray text;
+    const char* said;
+  };
+  const std::vector<Breakage> breakages = {
+      {"Tumbo.txt", "....\n...\n", "row 2 is 3 wide, not 4"},
+      {"sharp.txt", "..Z.\n", "unknown symbol 'Z'"},
+      {"Ghost.txt", "", "empty grid"},
+  };
+  for (const Breakage& breakage : breakages) {
+    SCOPED_TRACE(breakage.grid);
+    TempFolder grids, out;
+    for (const QString& name : QDir(QStringLiteral(QUAVORN_ARTWORK_GRIDS)).entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(QStringLiteral(QUAVORN_ARTWORK_GRIDS "/") + name, grids.File(name)));
+    QFile broken(grids.File(QString::fromLatin1(breakage.grid)));
+    ASSERT_TRUE(broken.remove());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(breakage.text);
+    broken.close();
+
+    QProcess generator;
+    generator.start(QStringLiteral(QUAVORN_ARTWORK_GENERATOR),
+                    {grids.Path(), out.Path(), out.File(QStringLiteral("sheet.png"))});
+    ASSERT_TRUE(generator.waitForFinished(120000));
+    EXPECT_EQ(generator.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(generator.readAllStandardError());
+    EXPECT_TRUE(said.contains(QString::fromLatin1(breakage.grid))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromLatin1(breakage.said))) << said.toStdString();
+  }
 }

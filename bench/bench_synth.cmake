@@ -1,0 +1,1 @@
+quavorn_benchmark(bench_synth quavorn_synth)

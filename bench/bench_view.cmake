@@ -1,0 +1,1 @@
+quavorn_benchmark(bench_view quavorn_view)

@@ -1,0 +1,500 @@
+#include "model/FileInputOutput.h"
+
+#include "model/QuavornFileTypes.h"
+#include "platform/NumberText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<std::string_view, 19> InstrumentKeys = {
+    "tumbo", "fennic", "dorli", "star", "flower", "pocketo", "dog",   "cat",    "pig",  "swan",
+    "face",  "plane",  "boat",  "car",  "heart",  "coin",    "plant", "maskel", "ghost"};
+
+const QString CustomMarker = QStringLiteral("|custom|");
+constexpr std::int32_t InstrumentChannels = 19;
+// The most the program's tempo dialogs accept; more would sound millions of columns a frame.
+constexpr std::int32_t MaxTempo = 9999;
+
+bool IsXmlChar(char32_t c)
+{
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Attribute text that a reader gets back unchanged: markup characters as entities, tabs and
+// line breaks as character references (a reader turns them into spaces otherwise), and
+// characters XML cannot hold as U+FFFD.
+QString AttributeText(const QString& value)
+{
+  QString text;
+  text.reserve(value.size());
+  for (char32_t c : value.toUcs4()) {
+    switch (c) {
+    case U'&': text += u"&amp;"; break;
+    case U'<': text += u"&lt;"; break;
+    case U'>': text += u"&gt;"; break;
+    case U'"': text += u"&quot;"; break;
+    case U'\'': text += u"&apos;"; break;
+    case U'\t': text += u"&#9;"; break;
+    case U'\n': text += u"&#10;"; break;
+    case U'\r': text += u"&#13;"; break;
+    default:
+      if (!IsXmlChar(c))
+        c = 0xFFFD;
+      const char32_t one[] = {c};
+      text += QString::fromUcs4(one, 1);
+    }
+  }
+  return text;
+}
+
+// Writes ` name="`; the value and the closing quote follow.
+void StartAttribute(TextOutputStream& stream, std::string_view name)
+{
+  stream.Write(" ");
+  stream.Write(name);
+  stream.Write("=\"");
+}
+
+void WriteAttribute(TextOutputStream& stream, std::string_view name, const QString& value)
+{
+  StartAttribute(stream, name);
+  // Nearly every name needs no escaping; only copy the ones that do.
+  const bool plain = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
+    return c.unicode() >= 0x20 && c.unicode() < 0xD800 && c != u'&' && c != u'<' && c != u'>' && c != u'"' &&
+           c != u'\'';
+  });
+  stream.Write(plain ? QStringView(value) : QStringView(AttributeText(value)));
+  stream.Write("\"");
+}
+
+void WriteAttribute(TextOutputStream& stream, std::string_view name, std::int64_t value)
+{
+  StartAttribute(stream, name);
+  stream.WriteNumber(value);
+  stream.Write("\"");
+}
+
+bool EndsInSongExtension(const QString& name)
+{
+  return name.right(4).toUpper() == u".QVN";
+}
+
+}
+
+FileInputOutput::FileInputOutput(std::shared_ptr<TumboSong>& mySong, SongSynthesizer& midiOutput,
+                                 SoundFontMenuMarks& menuMarks)
+    : MySong(mySong), MidiOutput(midiOutput), MenuMarks(menuMarks)
+{
+}
+
+std::string_view FileInputOutput::GetInstName(std::int32_t instrument)
+{
+  if (instrument < 0 || instrument >= static_cast<std::int32_t>(InstrumentKeys.size()))
+    return {};
+  return InstrumentKeys[instrument];
+}
+
+std::int32_t FileInputOutput::GetInstValue(QStringView name)
+{
+  const bool muted = name.startsWith(u'x');
+  const QStringView key = muted ? name.sliced(1) : name;
+  const auto found = std::find_if(InstrumentKeys.begin(), InstrumentKeys.end(), [key](std::string_view candidate) {
+    return QLatin1String(candidate.data(), static_cast<qsizetype>(candidate.size())) == key;
+  });
+  if (found == InstrumentKeys.end())
+    return NoInstrument;
+  const auto number = static_cast<std::int32_t>(found - InstrumentKeys.begin());
+  return muted ? -1 - number : number;
+}
+
+void FileInputOutput::WriteSong(TextOutputStream& stream)
+{
+  const TumboSong& song = *MySong;
+  stream.WriteLine("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>");
+  stream.WriteLine();
+  stream.Write("<QuavornSong");
+  WriteAttribute(stream, "tempo", song.BeatsPerMinute);
+  WriteAttribute(stream, "soundfont", MidiOutput.GetLoadedSoundFont());
+  WriteAttribute(stream, "measure", song.MeasureLength);
+  stream.WriteLine(">");
+
+  if (MidiOutput.IsCustomizedSoundFont()) {
+    stream.WriteLine("  <channelconfig>");
+    for (std::int32_t channel = 0; channel < InstrumentChannels; ++channel) {
+      stream.Write("    <channel");
+      WriteAttribute(stream, "number", channel);
+      WriteAttribute(stream, "sfont", MidiOutput.GetChannelSFont(channel));
+      std::uint32_t id = 0;
+      std::uint32_t bank = 0;
+      std::uint32_t preset = 0;
+      MidiOutput.GetProgram(channel, id, bank, preset);
+      WriteAttribute(stream, "bank", bank);
+      WriteAttribute(stream, "preset", preset);
+      stream.WriteLine(" />");
+    }
+    stream.WriteLine("  </channelconfig>");
+    stream.WriteLine();
+  }
+
+  for (const Chord* chord = song.FirstChord.get(); chord; chord = chord->NextChord.get()) {
+    stream.Write("  <chord");
+    WriteAttribute(stream, "volume", chord->Volume);
+    stream.WriteLine(">");
+    if (chord->Bookmark == -1) {
+      stream.WriteLine("    <bookmark />");
+    } else if (chord->Bookmark > 0) {
+      stream.Write("    <speedmark");
+      WriteAttribute(stream, "tempo", chord->Bookmark);
+      stream.WriteLine(" />");
+    }
+
+    // One element per instrument value, its notes in the order they were added.
+    std::array<bool, Chord::MaxNotes> written{};
+    std::array<std::int32_t, Chord::MaxNotes> values{};
+    const std::int32_t count = chord->NumberOfNotes();
+    for (std::int32_t i = 0; i < count; ++i)
+      values[i] = chord->Instrument(i);
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (written[i])
+        continue;
+      const std::int32_t value = values[i];
+      // A mute mark's element is "x" and the key of the instrument it silences.
+      const std::string_view muted = value >= 0 ? "" : "x";
+      const std::string_view key = GetInstName(value >= 0 ? value : static_cast<std::int32_t>(-1 - std::int64_t{value}));
+      std::array<char, 2 * Chord::MaxNotes> notes{};
+      std::size_t length = 0;
+      for (std::int32_t j = i; j < count; ++j) {
+        if (values[j] != value)
+          continue;
+        written[j] = true;
+        if (chord->SharpFlat(j) == 1)
+          notes[length++] = '+';
+        else if (chord->SharpFlat(j) == -1)
+          notes[length++] = '-';
+        const std::int32_t position = chord->NotePosition(j);
+        notes[length++] = static_cast<char>(position < 8 ? 65 + position : 89 + position);
+      }
+      stream.Write("    <");
+      stream.Write(muted);
+      stream.Write(key);
+      stream.Write(">");
+      stream.Write(std::string_view(notes.data(), length));
+      stream.Write("</");
+      stream.Write(muted);
+      stream.Write(key);
+      stream.WriteLine(">");
+    }
+    stream.WriteLine("  </chord>");
+  }
+  stream.WriteLine("</QuavornSong>");
+}
+
+bool FileInputOutput::WriteFile(const QString& file, SongWindow& window)
+{
+  TextOutputStream stream(file);
+  if (stream.Open()) {
+    WriteSong(stream);
+    if (stream.Commit())
+      return true;
+  }
+  window.WindowSheets().ShowError(
+      QStringLiteral("Save"), QStringLiteral("The song could not be saved."),
+      QStringLiteral("Quavorn could not write \"%1\": %2. The file on disk was left as it was.")
+          .arg(QDir::toNativeSeparators(file), stream.ErrorString()));
+  return false;
+}
+
+bool FileInputOutput::AskToReplace(const QString& file, SongWindow& window)
+{
+  const QFileInfo info(file);
+  const int answer = window.WindowSheets().AskQuestion(
+      QStringLiteral("Save As"), QStringLiteral("\"%1\" already exists. Do you want to replace it?").arg(info.fileName()),
+      QStringLiteral("A file with this name already exists in \"%1\". Replacing it overwrites what it holds.")
+          .arg(QDir::toNativeSeparators(info.absolutePath())),
+      {QStringLiteral("Replace"), QStringLiteral("Cancel")});
+  return answer == 0;
+}
+
+void FileInputOutput::Save(SongWindow& window)
+{
+  if (SFile.isEmpty()) {
+    SaveAs(window);
+    return;
+  }
+  if (WriteFile(SFile, window))
+    window.SetFileHasChanged(false);
+}
+
+void FileInputOutput::SaveAs(SongWindow& window)
+{
+  QString file = window.WindowSheets().ChooseFileToSave(QuavornFileTypes::TextXML(), QStringLiteral("MySong.qvn"));
+  // A cancelled dialog keeps the song's file.
+  if (file.isEmpty())
+    return;
+  if (!EndsInSongExtension(QFileInfo(file).fileName())) {
+    file += QStringLiteral(".qvn");
+    // The dialog asked only about the name that was chosen.
+    if (QFileInfo::exists(file) && !AskToReplace(file, window))
+      return;
+  }
+  if (!WriteFile(file, window))
+    return;
+  SFile = file;
+  window.SetFileHasChanged(false);
+}
+
+QString FileInputOutput::GetFileName() const
+{
+  if (SFile.isEmpty())
+    return QStringLiteral("Untitled");
+  const QString name = QFileInfo(SFile).fileName();
+  return EndsInSongExtension(name) ? name.chopped(4) : name;
+}
+
+void FileInputOutput::DiscardFile()
+{
+  SFile.clear();
+}
+
+void FileInputOutput::SetFile(const QString& file)
+{
+  SFile = file;
+}
+
+void FileInputOutput::Open(SongWindow& window)
+{
+  OpenFile(window.WindowSheets().ChooseFileToOpen(QuavornFileTypes::TextXML()), window);
+}
+
+void FileInputOutput::OpenFile(const QString& file, SongWindow& window)
+{
+  if (file.isEmpty() || !QFileInfo(file).isFile())
+    return;
+  prsPreviousFile = SFile;
+  prsPreviousChanged = window.FileHasChanged();
+  SFile = file;
+  CurWindow = &window;
+  window.MainDisplay().SetEnabled(false);
+  NewSong = std::make_shared<TumboSong>();
+  prsErrorOccured = false;
+  prsInRoot = false;
+  prsInChord = false;
+  prsInChannelConfig = false;
+  prsCurChord = nullptr;
+  prsCurInstrument = NoInstrument;
+  prsSoundFont.clear();
+  prsChannels.clear();
+  Parse(file);
+}
+
+void FileInputOutput::ParseError()
+{
+  CurWindow->WindowSheets().ShowError(QStringLiteral("Open"), QStringLiteral("This is not a valid Quavorn Song file."),
+                                      QStringLiteral("An error occured at line %1, column %2")
+                                          .arg(CurrentLine())
+                                          .arg(CurrentColumn()));
+  prsErrorOccured = true;
+}
+
+void FileInputOutput::StartRoot(const XmlAttributes& attributes)
+{
+  prsInRoot = true;
+  const std::int32_t tempo = NumberText::LeadingInt32(attributes.Value(u"tempo"));
+  NewSong->BeatsPerMinute = tempo < 1 ? 300 : std::min(tempo, MaxTempo);
+  prsSoundFont = attributes.Value(u"soundfont");
+  const std::int32_t measure = NumberText::LeadingInt32(attributes.Value(u"measure"));
+  NewSong->MeasureLength = measure < 1 || measure > 6 ? 4 : measure;
+}
+
+void FileInputOutput::StartChord(const XmlAttributes& attributes)
+{
+  prsInChord = true;
+  if (!NewSong->FirstChord) {
+    NewSong->FirstChord = std::make_shared<Chord>(0);
+    NewSong->LastChord = NewSong->FirstChord;
+  } else {
+    NewSong->AppendChord();
+  }
+  prsCurChord = NewSong->LastChord.get();
+  const std::int32_t volume = NumberText::LeadingInt32(attributes.Value(u"volume"));
+  prsCurChord->Volume = volume == 0 ? 8 : volume;
+}
+
+void FileInputOutput::Event_StartElement(QStringView name, const XmlAttributes& attributes)
+{
+  if (prsErrorOccured)
+    return;
+  if (ErrorCode() != 0) {
+    ParseError();
+    return;
+  }
+  if (name == u"QuavornSong") {
+    if (prsInRoot)
+      ParseError();
+    else
+      StartRoot(attributes);
+  } else if (name == u"chord") {
+    if (!prsInRoot || prsInChord || prsInChannelConfig)
+      ParseError();
+    else
+      StartChord(attributes);
+  } else if (name == u"bookmark" || name == u"speedmark") {
+    if (!prsInChord || prsCurInstrument != NoInstrument) {
+      ParseError();
+    } else if (name == u"bookmark") {
+      NewSong->EditBookmark(*prsCurChord, -1);
+    } else {
+      // -1 would be a bookmark and other values below 1 a mark that is neither drawn nor saved.
+      const std::int32_t tempo = NumberText::LeadingInt32(attributes.Value(u"tempo"));
+      if (tempo >= 1)
+        NewSong->EditBookmark(*prsCurChord, std::min(tempo, MaxTempo));
+    }
+  } else if (name == u"channelconfig") {
+    if (!prsInRoot || prsInChord)
+      ParseError();
+    else
+      prsInChannelConfig = true;
+  } else if (name == u"channel") {
+    if (!prsInChannelConfig)
+      ParseError();
+    else
+      prsChannels.push_back({NumberText::LeadingInt32(attributes.Value(u"number")), attributes.Value(u"sfont"),
+                             NumberText::LeadingUInt32(attributes.Value(u"bank")),
+                             NumberText::LeadingUInt32(attributes.Value(u"preset"))});
+  } else if (!prsInChord || prsCurInstrument != NoInstrument) {
+    ParseError();
+  } else {
+    prsCurInstrument = GetInstValue(name);
+    if (prsCurInstrument == NoInstrument)
+      ParseError();
+  }
+}
+
+void FileInputOutput::Event_EndElement(QStringView name)
+{
+  if (prsErrorOccured)
+    return;
+  if (name == u"QuavornSong") {
+    if (!prsInRoot || prsInChord)
+      ParseError();
+    else
+      prsInRoot = false;
+  } else if (name == u"chord") {
+    if (!prsInChord || prsCurInstrument != NoInstrument)
+      ParseError();
+    else
+      prsInChord = false;
+  } else if (name == u"channelconfig") {
+    prsInChannelConfig = false;
+  } else if (name != u"bookmark" && name != u"speedmark" && name != u"channel") {
+    const std::int32_t value = GetInstValue(name);
+    if (value == NoInstrument || value != prsCurInstrument)
+      ParseError();
+    else
+      prsCurInstrument = NoInstrument;
+  }
+}
+
+void FileInputOutput::Event_Characters(QStringView text)
+{
+  if (prsErrorOccured)
+    return;
+  if (ErrorCode() != 0) {
+    ParseError();
+    return;
+  }
+  QStringView rest = text.trimmed();
+  if (rest.isEmpty())
+    return;
+  if (prsCurInstrument == NoInstrument) {
+    ParseError();
+    return;
+  }
+  std::int32_t accidental = 0;
+  while (!rest.isEmpty()) {
+    const char16_t c = rest.front().unicode();
+    if (c == u'+' || c == u'-') {
+      if (accidental != 0) {
+        ParseError();
+        return;
+      }
+      accidental = c == u'+' ? 1 : -1;
+    } else {
+      const std::int32_t position = c < 97 ? c - 65 : c - 89;
+      if (position < 0 || position > 16) {
+        ParseError();
+        return;
+      }
+      prsCurChord->AddNote(prsCurInstrument, position, accidental);
+      accidental = 0;
+    }
+    rest = rest.sliced(1).trimmed();
+  }
+}
+
+void FileInputOutput::ApplySoundFonts()
+{
+  MenuMarks.DisableAllMenuItems();
+  if (prsSoundFont == CustomMarker) {
+    MenuMarks.CheckCustomChannels();
+    MidiOutput.SetCustomizedSoundFont(true);
+  } else {
+    const std::int32_t last = MidiOutput.GetSoundFontUBound();
+    for (std::int32_t index = 0; index <= last; ++index) {
+      if (MidiOutput.GetSoundFontName(index, false) == prsSoundFont) {
+        MidiOutput.SelectSoundFont(MidiOutput.GetSoundFontID(index));
+        MenuMarks.CheckSoundFontItem(index);
+        break;
+      }
+    }
+  }
+  // One report per missing SoundFont, however many channels name it.
+  QStringList missing;
+  QSet<QString> reported;
+  for (const ChannelProgram& program : prsChannels) {
+    const std::int32_t index = MidiOutput.GetSoundFontByName(program.sfont);
+    if (index == -1) {
+      if (!reported.contains(program.sfont)) {
+        reported.insert(program.sfont);
+        missing.append(program.sfont);
+      }
+      continue;
+    }
+    MidiOutput.SetProgram(program.channel, static_cast<std::uint32_t>(MidiOutput.GetSoundFontID(index)), program.bank,
+                          program.preset);
+  }
+  for (const QString& name : missing)
+    CurWindow->WindowSheets().ShowMessage(QStringLiteral("Soundfont %1 could not be found.").arg(name));
+}
+
+void FileInputOutput::Event_EndDocument()
+{
+  if (ErrorCode() != 0 && !prsErrorOccured)
+    ParseError();
+  // A song needs at least one column.
+  if (!prsErrorOccured && !NewSong->FirstChord)
+    ParseError();
+  SongWindow& window = *CurWindow;
+  if (!prsErrorOccured) {
+    ApplySoundFonts();
+    NewSong->SetCurrentFirstChord(0);
+    MySong = std::move(NewSong);
+    window.SetFileHasChanged(false);
+  } else {
+    SFile = prsPreviousFile;
+    window.SetFileHasChanged(prsPreviousChanged);
+  }
+  NewSong.reset();
+  prsCurChord = nullptr;
+  prsChannels.clear();
+  window.MainDisplay().SetMeasureType();
+  window.MainDisplay().SetEnabled(true);
+  window.Refresh();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/SongSynthesizer.h"
+#include "model/SongWindow.h"
+#include "model/SoundFontMenuMarks.h"
+#include "model/TumboSong.h"
+#include "platform/TextOutputStream.h"
+#include "platform/XmlEventReader.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// The main window's song file: remembers it, names it for the title, carries out Open, Save and
+// Save As, and reads a song file into a new song that replaces the current one only when the
+// whole file is valid.
+class FileInputOutput : public XmlEventReader {
+public:
+  // mySong is the application's current song, replaced by a successful open.
+  FileInputOutput(std::shared_ptr<TumboSong>& mySong, SongSynthesizer& midiOutput, SoundFontMenuMarks& menuMarks);
+
+  virtual void SaveAs(SongWindow& window);
+  virtual void Save(SongWindow& window);
+  virtual void Open(SongWindow& window);
+  // Does nothing for empty text or a file that does not exist.
+  virtual void OpenFile(const QString& file, SongWindow& window);
+  virtual QString GetFileName() const;
+  virtual void DiscardFile();
+  virtual void SetFile(const QString& file);
+
+  // The window's song file; empty while the song is untitled.
+  QString SFile;
+  bool prsInChannelConfig = false;
+
+protected:
+  void Event_StartElement(QStringView name, const XmlAttributes& attributes) override;
+  void Event_EndElement(QStringView name) override;
+  void Event_Characters(QStringView text) override;
+  void Event_EndDocument() override;
+
+private:
+  // prsCurInstrument while no instrument element is open, and GetInstValue of other names.
+  static constexpr std::int32_t NoInstrument = -10000;
+
+  struct ChannelProgram {
+    std::int32_t channel;
+    QString sfont;
+    std::uint32_t bank;
+    std::uint32_t preset;
+  };
+
+  void WriteSong(TextOutputStream& stream);
+  // Writes the song through a stream that replaces the file only when complete; reports a failure.
+  bool WriteFile(const QString& file, SongWindow& window);
+  bool AskToReplace(const QString& file, SongWindow& window);
+  static std::string_view GetInstName(std::int32_t instrument);
+  static std::int32_t GetInstValue(QStringView name);
+  void ParseError();
+  void StartRoot(const XmlAttributes& attributes);
+  void StartChord(const XmlAttributes& attributes);
+  // The SoundFont choice and channel programs of a valid file, applied in document order.
+  void ApplySoundFonts();
+
+  std::shared_ptr<TumboSong>& MySong;
+  SongSynthesizer& MidiOutput;
+  SoundFontMenuMarks& MenuMarks;
+
+  SongWindow* CurWindow = nullptr;
+  bool prsInRoot = false;
+  std::shared_ptr<TumboSong> NewSong;
+  bool prsErrorOccured = false;
+  Chord* prsCurChord = nullptr;
+  bool prsInChord = false;
+  std::int32_t prsCurInstrument = NoInstrument;
+  QString prsSoundFont;
+  std::vector<ChannelProgram> prsChannels;
+  QString prsPreviousFile;
+  bool prsPreviousChanged = false;
+};

@@ -1,0 +1,76 @@
+#include "platform/QtSheets.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+int ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& title, const QString& message,
+            const QString& explanation, const QStringList& buttons, Qt::WindowModality modality)
+{
+  QMessageBox box(icon, title, message, QMessageBox::NoButton, window);
+  box.setInformativeText(explanation);
+  box.setWindowModality(modality);
+  std::vector<QPushButton*> pushButtons;
+  for (const QString& text : buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons)
+    pushButtons.push_back(box.addButton(text, pushButtons.empty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+  box.setDefaultButton(pushButtons.front());
+  // Escape presses the last button, the one that cancels.
+  box.setEscapeButton(pushButtons.back());
+  box.exec();
+  for (std::size_t i = 0; i < pushButtons.size(); ++i) {
+    if (box.clickedButton() == pushButtons[i])
+      return static_cast<int>(i);
+  }
+  return static_cast<int>(pushButtons.size()) - 1;
+}
+
+QString ChooseFile(QWidget* window, const FileType& type, QFileDialog::AcceptMode mode, const QString& defaultName)
+{
+  QFileDialog dialog(window);
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setNameFilter(type.Filter());
+  if (!defaultName.isEmpty())
+    dialog.selectFile(defaultName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+}
+
+QtSheets::QtSheets(QWidget* window)
+    : window(window)
+{
+}
+
+int QtSheets::AskQuestion(const QString& title, const QString& message, const QString& explanation,
+                          const QStringList& buttons)
+{
+  return ShowBox(window, QMessageBox::Question, title, message, explanation, buttons, Qt::WindowModal);
+}
+
+void QtSheets::ShowError(const QString& title, const QString& message, const QString& explanation)
+{
+  ShowBox(window, QMessageBox::Warning, title, message, explanation, {QStringLiteral("OK")}, Qt::WindowModal);
+}
+
+void QtSheets::ShowMessage(const QString& message)
+{
+  ShowBox(window, QMessageBox::NoIcon, QString(), message, QString(), {QStringLiteral("OK")}, Qt::ApplicationModal);
+}
+
+QString QtSheets::ChooseFileToOpen(const FileType& type)
+{
+  return ChooseFile(window, type, QFileDialog::AcceptOpen, QString());
+}
+
+QString QtSheets::ChooseFileToSave(const FileType& type, const QString& defaultName)
+{
+  return ChooseFile(window, type, QFileDialog::AcceptSave, defaultName);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Sheets.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// Sheets as window-modal message boxes and file dialogs on one window.
+class QtSheets : public Sheets {
+public:
+  explicit QtSheets(QWidget* window);
+
+  int AskQuestion(const QString& title, const QString& message, const QString& explanation,
+                  const QStringList& buttons) override;
+  void ShowError(const QString& title, const QString& message, const QString& explanation) override;
+  void ShowMessage(const QString& message) override;
+  QString ChooseFileToOpen(const FileType& type) override;
+  QString ChooseFileToSave(const FileType& type, const QString& defaultName) override;
+
+private:
+  QPointer<QWidget> window;
+};

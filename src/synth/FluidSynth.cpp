@@ -1,0 +1,151 @@
+#include "synth/FluidSynth.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+FluidSynth::FluidSynth(AudioOutput output)
+{
+  TestPresence();
+  Settings = std::make_unique<FluidSynthSettings>(output);
+  ReloadSynthesizer();
+}
+
+FluidSynth::~FluidSynth()
+{
+  DeleteSynthesizer();
+}
+
+void FluidSynth::DeleteSynthesizer()
+{
+  // Held handles prove the library was there; they are deleted whatever happened since.
+  if (MyAudioDriver)
+    QUAVORN_FLUID(delete_fluid_audio_driver)(MyAudioDriver);
+  MyAudioDriver = nullptr;
+  MidiPlayer.reset();
+  SoundFonts.clear();
+  if (MySynth)
+    QUAVORN_FLUID(delete_fluid_synth)(MySynth);
+  MySynth = nullptr;
+}
+
+void FluidSynth::ReloadSynthesizer()
+{
+  if (!FluidsynthPresent())
+    return;
+  DeleteSynthesizer();
+  Settings->CreateSynthWithDriver(MySynth, MyAudioDriver);
+  MidiPlayer = std::make_unique<FluidMidiPlayer>(MySynth);
+}
+
+bool FluidSynth::IsSoundFont(const QString& file) const
+{
+  const QFileInfo info(file);
+  if (!FluidsynthPresent() || !info.exists() || info.isDir())
+    return false;
+  return QUAVORN_FLUID(fluid_is_soundfont)(GetPath(file).constData()) == 1;
+}
+
+int FluidSynth::LoadSoundFont(const QString& file, bool reset)
+{
+  if (!FluidsynthPresent())
+    return -1;
+  if (!IsSoundFont(file))
+    return -2;
+  const int id = QUAVORN_FLUID(fluid_synth_sfload)(MySynth, GetPath(file).constData(), reset ? 1 : 0);
+  if (id >= 0)
+    SoundFonts.push_back(std::make_shared<FluidSoundFont>(
+        QUAVORN_FLUID(fluid_synth_get_sfont_by_id)(MySynth, id), file));
+  return id;
+}
+
+void FluidSynth::NoteOn(int channel, int key, int velocity)
+{
+  if (FluidsynthPresent())
+    QUAVORN_FLUID(fluid_synth_noteon)(MySynth, channel, key, velocity);
+}
+
+void FluidSynth::NoteOff(int channel, int key)
+{
+  if (FluidsynthPresent())
+    QUAVORN_FLUID(fluid_synth_noteoff)(MySynth, channel, key);
+}
+
+void FluidSynth::ProgramSelect(int channel, unsigned soundFontID, unsigned bank, unsigned preset)
+{
+  if (FluidsynthPresent())
+    QUAVORN_FLUID(fluid_synth_program_select)(MySynth, channel, static_cast<int>(soundFontID),
+                                              static_cast<int>(bank),
+                                              static_cast<int>(preset));
+}
+
+bool FluidSynth::UnloadSoundFont(unsigned soundFontID, bool reset)
+{
+  if (!FluidsynthPresent())
+    return false;
+  if (QUAVORN_FLUID(fluid_synth_sfunload)(MySynth, static_cast<int>(soundFontID), reset ? 1 : 0) != FLUID_OK)
+    return false;
+  const auto entry = FindSoundFont(soundFontID);
+  if (entry != SoundFonts.end())
+    SoundFonts.erase(entry);
+  return true;
+}
+
+void FluidSynth::ReloadSoundFont(unsigned soundFontID)
+{
+  if (!FluidsynthPresent())
+    return;
+  const auto entry = FindSoundFont(soundFontID);
+  const int id = QUAVORN_FLUID(fluid_synth_sfreload)(MySynth, static_cast<int>(soundFontID));
+  if (entry == SoundFonts.end())
+    return;
+  // The library replaces the SoundFont's structure, so the entry must not keep the old one;
+  // when the file no longer loads, the SoundFont is gone.
+  if (id >= 0)
+    *entry = std::make_shared<FluidSoundFont>(QUAVORN_FLUID(fluid_synth_get_sfont_by_id)(MySynth, id),
+                                              (*entry)->GetFolderItem());
+  else
+    SoundFonts.erase(entry);
+}
+
+std::vector<std::shared_ptr<FluidSoundFont>>::iterator FluidSynth::FindSoundFont(unsigned soundFontID)
+{
+  return std::find_if(SoundFonts.begin(), SoundFonts.end(),
+                      [&](const auto& soundFont) { return soundFont->GetID() == soundFontID; });
+}
+
+void FluidSynth::GetProgram(int channel, unsigned& soundFontID, unsigned& bank, unsigned& preset) const
+{
+  if (!FluidsynthPresent())
+    return;
+  int id = static_cast<int>(soundFontID), bankNum = static_cast<int>(bank),
+      presetNum = static_cast<int>(preset);
+  QUAVORN_FLUID(fluid_synth_get_program)(MySynth, channel, &id, &bankNum, &presetNum);
+  soundFontID = static_cast<unsigned>(id);
+  bank = static_cast<unsigned>(bankNum);
+  preset = static_cast<unsigned>(presetNum);
+}
+
+int FluidSynth::CountMidiChannels() const
+{
+  return FluidsynthPresent() ? QUAVORN_FLUID(fluid_synth_count_midi_channels)(MySynth) : 0;
+}
+
+float FluidSynth::Gain() const
+{
+  return FluidsynthPresent() ? QUAVORN_FLUID(fluid_synth_get_gain)(MySynth) : -1.0f;
+}
+
+void FluidSynth::SetGain(float gain)
+{
+  if (FluidsynthPresent())
+    QUAVORN_FLUID(fluid_synth_set_gain)(MySynth, gain);
+}
+
+std::vector<float> FluidSynth::Render(int frames)
+{
+  std::vector<float> samples(2 * static_cast<std::size_t>(std::max(frames, 0)));
+  if (FluidsynthPresent() && frames > 0)
+    QUAVORN_FLUID(fluid_synth_write_float)(MySynth, frames, samples.data(), 0, 2, samples.data(), 1, 2);
+  return samples;
+}

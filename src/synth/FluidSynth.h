@@ -1,0 +1,57 @@
+#pragma once
+
+#include "synth/FluidLibraryAccess.h"
+#include "synth/FluidMidiPlayer.h"
+#include "synth/FluidSoundFont.h"
+#include "synth/FluidSynthSettings.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include <fluidsynth.h>
+
+// One synthesizer with its audio driver, its settings and the SoundFonts loaded into it.
+// The library's order holds throughout: settings, synthesizer, audio driver are made in that
+// order and deleted in reverse, and the MIDI player goes before the synthesizer it plays.
+class FluidSynth : public FluidLibraryAccess {
+public:
+  // FluidSynthException when the library is missing.
+  explicit FluidSynth(AudioOutput output);
+  ~FluidSynth();
+  FluidSynth(const FluidSynth&) = delete;
+  FluidSynth& operator=(const FluidSynth&) = delete;
+
+  // Replaces synthesizer and driver by new ones made from the settings as they now stand;
+  // the SoundFonts loaded into the old synthesizer are gone with it.
+  void ReloadSynthesizer();
+  bool IsSoundFont(const QString& file) const;
+  // The new SoundFont's ID (0 or more); -2 when the file is no SoundFont, the library's
+  // negative result when loading fails, -1 without the library.
+  int LoadSoundFont(const QString& file, bool reset);
+  void NoteOn(int channel, int key, int velocity);
+  void NoteOff(int channel, int key);
+  void ProgramSelect(int channel, unsigned soundFontID, unsigned bank, unsigned preset);
+  bool UnloadSoundFont(unsigned soundFontID, bool reset);
+  void ReloadSoundFont(unsigned soundFontID);
+  // The channel's program; the arguments keep their values when the library gives none.
+  void GetProgram(int channel, unsigned& soundFontID, unsigned& bank, unsigned& preset) const;
+  int CountMidiChannels() const;
+  float Gain() const;
+  void SetGain(float gain);
+  // Renders frames of interleaved stereo now; for a synthesizer without audio driver.
+  std::vector<float> Render(int frames);
+
+  std::unique_ptr<FluidSynthSettings> Settings;
+  std::unique_ptr<FluidMidiPlayer> MidiPlayer;
+  std::vector<std::shared_ptr<FluidSoundFont>> SoundFonts;
+
+protected:
+  fluid_synth_t* MySynth = nullptr;
+  fluid_audio_driver_t* MyAudioDriver = nullptr;
+
+private:
+  void DeleteSynthesizer();
+  std::vector<std::shared_ptr<FluidSoundFont>>::iterator FindSoundFont(unsigned soundFontID);
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "synth/FluidSoundFont.h"
+#include "synth/FluidSynth.h"
+
+#include <QString>
+
+#include <memory>
+
+class SoundFontMenu;
+
+// The one object through which the program makes sound and manages SoundFonts. Instrument n
+// sounds on MIDI channel n (0 to 18); a SoundFont made for the program holds the 19
+// instruments as presets 0 to 18 of bank 0. SoundFonts are known by their index in the load
+// order and by the ID the library gave them.
+class FluidSynthInterface {
+public:
+  // Configures the synthesizer and loads every SoundFont of the SoundFonts folder.
+  // FluidSynthException when the library is missing.
+  explicit FluidSynthInterface(AudioOutput output = AudioOutput::Device);
+
+  // Sounds the note of a staff position (0 to 16) and accidental (-1, 0, 1) at the velocity
+  // of a column volume; returns the key, for StopNote.
+  int PlayNote(int channel, int position, int accidental, int volume);
+  // Every instrument channel takes that SoundFont's bank 0, preset equal to the channel.
+  void SelectSoundFont(int id);
+  void StopNote(int channel, int position, int accidental);
+  void StopNote(int channel, int key);
+  // White keys from A (45) at position 0 to C (72) at position 16, shifted by the accidental;
+  // held to the MIDI key range.
+  static int CalculateMidiNotePos(int position, int accidental);
+  // Ceil(volume * volume / 3) + 4, held to 1..127 so that no volume falls silent.
+  static int CalculateVelocity(int volume);
+
+  bool IsSoundFont(const QString& file) const;
+  // Number of loaded SoundFonts less one; -1 when none is.
+  int GetSoundFontUBound() const;
+  // By index, or by ID (then "Error" when no SoundFont has it).
+  QString GetSoundFontName(int number, bool byID) const;
+  int GetSoundFontID(int index) const;
+  QString GetChannelSFont(int channel) const;
+  QString GetChannelPresetName(int channel) const;
+  std::shared_ptr<FluidSoundFont> GetSFont(int index) const;
+  // Index of the first SoundFont whose file is that name, ".sf2" added when missing and
+  // letter case ignored; -1 when none is.
+  int GetSoundFontByName(const QString& name) const;
+
+  void SetProgram(int channel, unsigned id, unsigned bank, unsigned preset);
+  void GetProgram(int channel, unsigned& id, unsigned& bank, unsigned& preset) const;
+  // The song file's SoundFont value: "|custom|" for channels set up one by one.
+  QString GetLoadedSoundFont() const;
+
+  // Copies a SoundFont into the SoundFonts folder, loads it and gives it an unchecked item in
+  // the SoundFonts menu. Returns what went wrong, for the user, or an empty text; a failure
+  // adds nothing to the list, the menu or the folder, and overwrites nothing.
+  QString AddSoundFont(const QString& file, SoundFontMenu& menu);
+
+  // The file name without a trailing ".sf2" in any letter case.
+  static QString DisplayName(const QString& fileName);
+
+  bool AudioIsSilent() const;
+  // Renders frames of interleaved stereo now; for a facade made without audio output.
+  std::vector<float> Render(int frames);
+
+  // True while the channels carry programs set up one by one instead of one SoundFont.
+  bool CustomizedSoundFont = false;
+
+private:
+  // The SoundFonts folder, created with the default SoundFont in it when either is missing.
+  static QString GetSoundFontFolder();
+  // The first loaded SoundFont with that ID; nullptr when none has it.
+  const FluidSoundFont* SoundFontWithID(unsigned id) const;
+
+  std::unique_ptr<FluidSynth> FSWrapper;
+  int CurSoundFont = 0;
+};

@@ -1,0 +1,81 @@
+#include "synth/FluidSynthSettings.h"
+
+#include <QtGlobal>
+
+namespace {
+
+fluid_settings_t* NewSettings(bool present)
+{
+  return present ? QUAVORN_FLUID(new_fluid_settings)() : nullptr;
+}
+
+}
+
+FluidSynthSettings::FluidSynthSettings(AudioOutput output)
+    : MySettings(NewSettings(FluidsynthPresent()))
+    , Synth(MySettings)
+    , Audio(MySettings)
+    , Output(output)
+{
+}
+
+FluidSynthSettings::~FluidSynthSettings()
+{
+  if (MySettings)
+    QUAVORN_FLUID(delete_fluid_settings)(MySettings);
+}
+
+void FluidSynthSettings::CreateSynthWithDriver(fluid_synth_t*& synth, fluid_audio_driver_t*& driver)
+{
+  if (!FluidsynthPresent())
+    return;
+  synth = QUAVORN_FLUID(new_fluid_synth)(MySettings);
+  driver = Output == AudioOutput::Device ? OpenAudioDriver(synth) : nullptr;
+}
+
+bool FluidSynthSettings::IsSettingAvailable(const char* name) const
+{
+  return FluidsynthPresent() && QUAVORN_FLUID(fluid_settings_get_type)(MySettings, name) >= 0;
+}
+
+QString FluidSynthSettings::SilenceMessage()
+{
+  return QStringLiteral("No audio output could be opened, so Quavorn plays no sound.");
+}
+
+fluid_audio_driver_t* FluidSynthSettings::OpenAudioDriver(fluid_synth_t* synth)
+{
+  // Trying JACK must not start a server.
+  qputenv("JACK_NO_START_SERVER", "1");
+  // Each driver that fails to open logs an error; the one message that matters is ours.
+  const fluid_log_function_t errorLog = QUAVORN_FLUID(fluid_set_log_function)(FLUID_ERR, nullptr, nullptr);
+  fluid_audio_driver_t* driver = nullptr;
+  for (const QString& name : DriverOrder()) {
+    Audio.SetDriverName(name);
+    driver = QUAVORN_FLUID(new_fluid_audio_driver)(MySettings, synth);
+    if (driver)
+      break;
+  }
+  QUAVORN_FLUID(fluid_set_log_function)(FLUID_ERR, errorLog, nullptr);
+  Silent = !driver;
+  if (Silent && !SaidSilent) {
+    SaidSilent = true;
+    qWarning("%s", qPrintable(SilenceMessage()));
+  }
+  return driver;
+}
+
+QStringList FluidSynthSettings::DriverOrder() const
+{
+  // PulseAudio first (it also serves PipeWire desktops), then ALSA, then whatever else the
+  // library offers except the file writer and SDL2, which only reaches the servers above.
+  QStringList order = {QStringLiteral("pulseaudio"), QStringLiteral("alsa")};
+  QUAVORN_FLUID(fluid_settings_foreach_option)(
+      MySettings, "audio.driver", &order, [](void* data, const char*, const char* option) {
+        auto& names = *static_cast<QStringList*>(data);
+        const QString name = QString::fromUtf8(option);
+        if (name != QLatin1String("file") && name != QLatin1String("sdl2") && !names.contains(name))
+          names.append(name);
+      });
+  return order;
+}

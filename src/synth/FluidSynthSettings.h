@@ -1,0 +1,46 @@
+#pragma once
+
+#include "synth/FluidLibraryAccess.h"
+#include "synth/FluidSettingsAudio.h"
+#include "synth/FluidSettingsSynth.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <fluidsynth.h>
+
+// Whether synthesizers get an audio driver, or are only rendered on request (tests, benchmarks).
+enum class AudioOutput { Device, Offline };
+
+// The library's settings object with its two typed views; it makes every synthesizer and
+// audio driver from these settings.
+class FluidSynthSettings : public FluidLibraryAccess {
+public:
+  explicit FluidSynthSettings(AudioOutput output);
+  ~FluidSynthSettings();
+  FluidSynthSettings(const FluidSynthSettings&) = delete;
+  FluidSynthSettings& operator=(const FluidSynthSettings&) = delete;
+
+  // A new synthesizer, then its audio driver, into the two arguments.
+  void CreateSynthWithDriver(fluid_synth_t*& synth, fluid_audio_driver_t*& driver);
+  bool IsSettingAvailable(const char* name) const;
+
+  // True when no audio driver opened at the last creation: the program then runs silently.
+  bool AudioIsSilent() const { return Silent; }
+  static QString SilenceMessage();
+
+protected:
+  fluid_settings_t* MySettings = nullptr;
+
+public:
+  FluidSettingsSynth Synth;
+  FluidSettingsAudio Audio;
+
+private:
+  fluid_audio_driver_t* OpenAudioDriver(fluid_synth_t* synth);
+  QStringList DriverOrder() const;
+
+  AudioOutput Output;
+  bool Silent = false;
+  bool SaidSilent = false;
+};

@@ -1,0 +1,20 @@
+#include "synth/SFMenuItem.h"
+
+#include "synth/FluidSynthInterface.h"
+#include "synth/SoundFontMenu.h"
+
+SFMenuItem::SFMenuItem(int id, const QString& text, SoundFontMenu& menu)
+    : QAction(text, &menu.Menu())
+    , MySF(id)
+    , Menu(menu)
+{
+  setCheckable(true);
+  connect(this, &QAction::triggered, this, &SFMenuItem::Event_Action);
+}
+
+void SFMenuItem::Event_Action()
+{
+  Menu.DisableAllMenuItems();
+  setChecked(true);
+  Menu.MidiOutput().SelectSoundFont(MySF);
+}

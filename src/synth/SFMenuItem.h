@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QAction>
+#include <QString>
+
+class SoundFontMenu;
+
+// A SoundFonts-menu item bound to one loaded SoundFont; choosing it selects that SoundFont
+// for every instrument channel.
+class SFMenuItem : public QAction {
+  Q_OBJECT
+
+public:
+  // The item belongs to the menu's QMenu, which deletes it.
+  SFMenuItem(int id, const QString& text, SoundFontMenu& menu);
+
+protected:
+  // The ID of the SoundFont the item selects.
+  int MySF;
+
+private:
+  void Event_Action();
+
+  SoundFontMenu& Menu;
+};

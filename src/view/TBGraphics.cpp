@@ -1,0 +1,439 @@
+#include "view/TBGraphics.h"
+
+#include "view/PictureResources.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr Color White = 0xFFFFFF;
+constexpr Color StaffColour = 0xC8E8E0;
+constexpr Color GuideColour = 0xA6C6B7;
+constexpr Color FirstBeatColour = 0xF49915;
+constexpr Color Black = 0x000000;
+
+constexpr int ColumnWidth = 60;
+constexpr int Columns = TumboSong::VisibleChords;
+constexpr int TopStripEnd = 49;
+constexpr int StaffEnd = 326;
+constexpr int BlackRow = 327;
+constexpr int VolumeStripTop = 329;
+constexpr int MarginHeight = 329;
+constexpr int MeasureHeight = 327;
+constexpr int ClefTop = 68;
+constexpr int BandHeight = 4;
+constexpr int GuideRows[] = {68, 98, 278, 308};
+constexpr int StaffLineRows[] = {128, 158, 188, 218, 248};
+constexpr int TextSize = 10;
+constexpr int HighestTempoShown = 9000;
+
+// The mouse's rows: hovering up to TopStripHoverEnd shows tempos, pressing up to
+// BookmarkPressEnd edits marks, pressing from VolumePressTop down sets volumes.
+constexpr int TopStripHoverEnd = 40;
+constexpr int BookmarkPressEnd = 30;
+constexpr int VolumePressTop = 330;
+
+void FillRows(Picture& picture, Color color, int top, int height)
+{
+  picture.ForeColor = color;
+  picture.FillRect(0, top, picture.Width(), height);
+}
+
+void FillBands(Picture& picture, Color color, const auto& rows)
+{
+  for (const int row : rows)
+    FillRows(picture, color, row, BandHeight);
+}
+
+bool IsDark(Color color) { return Red(color) < 200 && Green(color) < 200 && Blue(color) < 200; }
+
+// The clef margin: the staff without lines, with the clef's non-white pixels on it; light
+// clef pixels leave the guide rows alone so the guides run through the margin.
+std::shared_ptr<const Picture> MakeViolinKey(const Picture& clef)
+{
+  Picture copy(clef.Width(), clef.Height());
+  copy.DrawPicture(clef, 0, 0);
+  auto margin = std::make_shared<Picture>(copy.Width(), MarginHeight);
+  FillRows(*margin, StaffColour, TopStripEnd + 1, StaffEnd - TopStripEnd);
+  FillRows(*margin, Black, BlackRow, 2);
+  FillBands(*margin, GuideColour, GuideRows);
+  for (int y = 0; y < copy.Height(); ++y) {
+    for (int x = 0; x < copy.Width(); ++x) {
+      const Color pixel = copy.Pixel(x, y);
+      if (pixel == White)
+        continue;
+      if (IsDark(pixel) || margin->Pixel(x, y + ClefTop) != GuideColour)
+        margin->SetPixel(x, y + ClefTop, pixel);
+    }
+  }
+  return margin;
+}
+
+// Raises an event: without a handler nothing happens and a value event answers its zero.
+template <typename Result, typename... Parameters, typename... Arguments>
+Result Raise(const std::function<Result(Parameters...)>& event, Arguments&&... arguments)
+{
+  if (!event)
+    return Result();
+  return event(std::forward<Arguments>(arguments)...);
+}
+
+}
+
+TBGraphics::TBGraphics(std::shared_ptr<TumboSong>& song, const SpriteBank& sprites,
+                       QWidget* parent)
+    : Canvas(parent), MySong(song), Sprites(sprites),
+      ViolinKey(MakeViolinKey(*spViolinKey.Require())), GlobalBuffer(ViewWidth, ViewHeight),
+      WholeBackground(0, 0)
+{
+  setFixedSize(ViewWidth, ViewHeight);
+}
+
+void TBGraphics::SetMeasureType()
+{
+  const int length = MySong->MeasureLength;
+  auto measure = std::make_shared<Picture>(length * ColumnWidth, MeasureHeight);
+  FillRows(*measure, StaffColour, TopStripEnd + 1, StaffEnd - TopStripEnd);
+  MakeVertPointLine(*measure, FirstBeatColour, 43);
+  for (int i = 2; i <= length; ++i)
+    MakeVertPointLine(*measure, GuideColour, ColumnWidth * i - 17);
+  FillBands(*measure, GuideColour, GuideRows);
+  FillBands(*measure, Black, StaffLineRows);
+  MeasureBackground = std::move(measure);
+}
+
+void TBGraphics::MakeVertPointLine(Picture& measure, Color color, int x)
+{
+  // 2 x 2 dots every 4 rows; the bound is the real quotient, so 327 rows end at i = 81.
+  for (int i = 13; i <= measure.Height() / 4.0; ++i) {
+    for (const int row : {4 * i, 4 * i + 1}) {
+      measure.SetPixel(x, row, color);
+      measure.SetPixel(x + 1, row, color);
+    }
+  }
+}
+
+void TBGraphics::DrawWholeBackground()
+{
+  const TumboSong& song = *MySong;
+  const int length = song.MeasureLength;
+  const Picture& measure = *MeasureBackground;
+  const int margin = MarginWidth();
+  const int measureWidth = measure.Width();
+  const int viewWidth = width();
+
+  WholeBackground = Picture(ViewWidth, ViewHeight);
+  WholeBackground.DrawPicture(*ViolinKey, 0, 0);
+  const int beat = song.CurChords[0]->ChordNumber % length;
+  const int firstWidth = measureWidth - ColumnWidth * beat;
+  WholeBackground.DrawPicture(measure, margin, 0, firstWidth, measure.Height(), ColumnWidth * beat,
+                              0);
+  int x = margin + firstWidth;
+  for (; x + measureWidth <= viewWidth; x += measureWidth)
+    WholeBackground.DrawPicture(measure, x, 0);
+  WholeBackground.DrawPicture(measure, x, 0, viewWidth - x, measure.Height(), 0, 0);
+
+  WholeBackground.ForeColor = Black;
+  WholeBackground.TextSize = TextSize;
+  for (int k = (length - beat) % length; k < Columns; k += length) {
+    const std::int32_t number = song.CurChords[k]->ChordNumber / length + 1;
+    WholeBackground.DrawString(QString::number(number), margin + 48 + ColumnWidth * k, 45);
+  }
+  WholeBackground.FillRect(margin, BlackRow, viewWidth - margin, 2);
+  WholeBackground.FloodFill(0, VolumeStripTop, White);
+}
+
+void TBGraphics::RefreshAll()
+{
+  DrawWholeBackground();
+  RefreshEditDisplay();
+}
+
+void TBGraphics::Paint()
+{
+  if (!SongIsPlaying)
+    RefreshAll();
+}
+
+void TBGraphics::RefreshEditDisplay()
+{
+  GlobalBuffer.DrawPicture(WholeBackground, 0, 0);
+  for (int column = 0; column < Columns; ++column)
+    DrawChord(column);
+  ShowBuffer();
+}
+
+void TBGraphics::DrawChord(int column)
+{
+  int x = 0;
+  int y = 0;
+  CalculateAbsolutePosition(column, 0, x, y);
+  GlobalBuffer.DrawPicture(WholeBackground, x - ColumnWidth, 0, ColumnWidth,
+                           WholeBackground.Height(), x - ColumnWidth, 0);
+  const Chord& chord = *MySong->CurChords[column];
+  for (int i = 0; i < chord.NumberOfNotes(); ++i) {
+    const int position = chord.NotePosition(i);
+    CalculateAbsolutePosition(column, position, x, y);
+    const std::int32_t instrument = chord.Instrument(i);
+    if (const SeqSprite* sprite = InstrumentSprite(instrument)) {
+      const int left = x - 2 * sprite->Width();
+      const int top = y - sprite->Height();
+      if (instrument < 0)
+        sprite->PaintMutePicture(GlobalBuffer, left, top);
+      else
+        sprite->PaintSprite(GlobalBuffer, left, top, true);
+    }
+    const std::int32_t accidental = chord.SharpFlat(i);
+    if (accidental == 1)
+      PrintSharp(column, position, false);
+    else if (accidental == -1)
+      PrintFlat(column, position, false);
+  }
+  if (chord.Bookmark == -1 || chord.Bookmark > 0) {
+    const SeqSprite& flag = Sprites.BookmarkSprites[chord.Bookmark > 0 ? 1 : 0];
+    flag.PaintSprite(GlobalBuffer, x - flag.Width(), 0, false);
+  }
+  if (chord.NumberOfNotes() > 0)
+    DrawVolumeBar(x, chord.Volume);
+}
+
+// The bar is cut from the top of the volume-bar picture and stands on the bottom row. A
+// volume from a file may lie outside 1 to 16: the bar never leaves its strip.
+void TBGraphics::DrawVolumeBar(int x, std::int32_t volume)
+{
+  const std::shared_ptr<const Picture> bar = spVolumeBar();
+  if (!bar || volume <= 0)
+    return;
+  const std::int64_t rows = 3 * std::int64_t{volume};
+  const int height = static_cast<int>(std::min<std::int64_t>(rows, ViewHeight - VolumeStripTop));
+  GlobalBuffer.DrawPicture(*bar, x - 17, ViewHeight - height, 4, height, 0, 0);
+}
+
+// A value beyond the 19 instruments, which only a damaged file could bring, draws nothing.
+const SeqSprite* TBGraphics::InstrumentSprite(std::int32_t instrument) const
+{
+  const std::int64_t index = instrument < 0 ? -std::int64_t{instrument} - 1 : instrument;
+  if (index >= static_cast<std::int64_t>(Sprites.SpriteBib.size()))
+    return nullptr;
+  return &Sprites.SpriteBib[static_cast<std::size_t>(index)];
+}
+
+void TBGraphics::CalculateAbsolutePosition(int column, int position, int& x, int& y) const
+{
+  x = MarginWidth() + ColumnWidth * (column + 1) - 1;
+  y = 310 - 15 * position;
+}
+
+void TBGraphics::PrintSharp(int column, int position, bool shadow)
+{
+  PrintSign(Sprites.sharpSprite, column, position, 46, 11, shadow);
+}
+
+void TBGraphics::PrintFlat(int column, int position, bool shadow)
+{
+  PrintSign(Sprites.flatSprite, column, position, 42, 10, shadow);
+}
+
+void TBGraphics::PrintSign(const SeqSprite& sign, int column, int position, int left, int up,
+                           bool shadow)
+{
+  int x = 0;
+  int y = 0;
+  CalculateAbsolutePosition(column, position, x, y);
+  if (shadow)
+    sign.PaintShadow(GlobalBuffer, x - left, y - up, false);
+  else
+    sign.PaintSprite(GlobalBuffer, x - left, y - up, false);
+}
+
+void TBGraphics::ShowBuffer() { DrawOnScreen(GlobalBuffer, 0, 0); }
+
+bool TBGraphics::CalculateCursorPosition(int x, int y, int& column, int& position) const
+{
+  const int margin = MarginWidth();
+  if (x < margin)
+    return false;
+  // Beyond the last column (a clef narrower than a column) still means the last column.
+  column = std::min((x - margin) / ColumnWidth, Columns - 1);
+  if (y > BlackRow || y <= TopStripHoverEnd)
+    return false;
+  position = std::min((320 - y) / 15, 16);
+  return true;
+}
+
+int TBGraphics::CalculateYVolPos(int y) { return std::max(ViewHeight - y, 0); }
+
+int TBGraphics::Accidental() const
+{
+  if (ControlKey())
+    return -1;
+  return ShiftKey() ? 1 : 0;
+}
+
+void TBGraphics::DropPreview()
+{
+  if (LastChordIndex < 0 || LastNotePosition < 0)
+    return;
+  DrawChord(LastChordIndex);
+  LastChordIndex = -1;
+  LastNotePosition = -1;
+  ShowBuffer();
+}
+
+void TBGraphics::EraseTempoText()
+{
+  if (SpeedShownAt < Columns - 1) {
+    DrawChord(SpeedShownAt + 1);
+  } else {
+    DrawChord(Columns - 2);
+    DrawChord(Columns - 1);
+  }
+}
+
+// The text is clipped to the strips that erase it, so no font leaves fragments behind.
+void TBGraphics::ShowTempoText(int column, std::int32_t tempo)
+{
+  int x = 0;
+  int y = 0;
+  CalculateAbsolutePosition(column, 0, x, y);
+  const bool last = column == Columns - 1;
+  const int clipLeft = last ? x - 2 * ColumnWidth : x;
+  const QRect clip(clipLeft, 0, last ? 2 * ColumnWidth : ColumnWidth, ViewHeight);
+  GlobalBuffer.ForeColor = Black;
+  GlobalBuffer.TextSize = TextSize;
+  const QString text =
+      tempo <= HighestTempoShown ? QString::number(tempo) : QStringLiteral("OVER 9000!");
+  GlobalBuffer.DrawString(text, last ? x - 90 : x, 20, clip);
+  ShowBuffer();
+}
+
+void TBGraphics::MouseMove(int x, int y)
+{
+  if (SongIsPlaying)
+    return;
+  const int margin = MarginWidth();
+  int column = 0;
+  int position = 0;
+  if (y <= TopStripHoverEnd || x < margin) {
+    DropPreview();
+    if (y > TopStripHoverEnd || x < margin)
+      return;
+    CalculateCursorPosition(x, y, column, position);
+    if (column == SpeedShownAt)
+      return;
+    if (SpeedShownAt >= 0)
+      EraseTempoText();
+    const std::int32_t mark = MySong->CurChords[column]->Bookmark;
+    if (mark > 0) {
+      SpeedShownAt = column;
+      ShowTempoText(column, mark);
+    } else if (SpeedShownAt >= 0) {
+      ShowBuffer();
+      SpeedShownAt = -1;
+    }
+    return;
+  }
+  if (y >= BlackRow) {
+    DropPreview();
+    return;
+  }
+  CalculateCursorPosition(x, y, column, position);
+  if (SpeedShownAt >= 0) {
+    EraseTempoText();
+    SpeedShownAt = -1;
+  }
+  const int accidental = Accidental();
+  if (LastChordIndex >= 0 && LastNotePosition >= 0) {
+    if (column == LastChordIndex && position == LastNotePosition && accidental == LastSharpFlat)
+      return;
+    DrawChord(LastChordIndex);
+  }
+  LastChordIndex = column;
+  LastNotePosition = position;
+  LastSharpFlat = accidental;
+  int anchorX = 0;
+  int anchorY = 0;
+  CalculateAbsolutePosition(column, position, anchorX, anchorY);
+  if (Raise(MouseOverNoteChanged, anchorX, anchorY, GlobalBuffer, column, position)) {
+    if (accidental == 1)
+      PrintSharp(column, position, true);
+    else if (accidental == -1)
+      PrintFlat(column, position, true);
+  }
+  ShowBuffer();
+}
+
+bool TBGraphics::MouseDown(int x, int y)
+{
+  if (SongIsPlaying)
+    return false;
+  const int accidental = Accidental();
+  const bool rightClick = IsContextualClick() && !ControlKey();
+  const int margin = MarginWidth();
+  int column = 0;
+  int position = 0;
+  if (CalculateCursorPosition(x, y, column, position)) {
+    if (rightClick) {
+      Raise(DeleteNote, accidental == 0, position, MySong->CurChords[column]);
+      DrawChord(column);
+      ShowBuffer();
+      return false;
+    }
+    if (Raise(SetCurInstrumentToCursorPosition, column, position, accidental)) {
+      DrawChord(column);
+      ShowBuffer();
+    }
+    return true;
+  }
+  if (y <= BookmarkPressEnd && x >= margin) {
+    if (rightClick)
+      Raise(DeleteBookmark, MySong->CurChords[column]);
+    else
+      Raise(AddBookmark, MySong->CurChords[column], ShiftKey() || ControlKey());
+    return false;
+  }
+  if (y < VolumePressTop)
+    return false;
+  const std::int32_t volume = CalculateYVolPos(y) / 3 + 1;
+  if (x < margin) {
+    Raise(FileHasChanged);
+    MousePressed = true;
+    VolumeChangeChord = -1;
+    SetVisibleVolumes(volume);
+    RefreshAll();
+    return true;
+  }
+  if (MySong->CurChords[column]->NumberOfNotes() == 0)
+    return false;
+  Raise(FileHasChanged);
+  MousePressed = true;
+  VolumeChangeChord = column;
+  MySong->CurChords[column]->Volume = volume;
+  DrawChord(column);
+  ShowBuffer();
+  return true;
+}
+
+void TBGraphics::MouseDrag(int, int y)
+{
+  if (SongIsPlaying || y < VolumePressTop || !MousePressed)
+    return;
+  const std::int32_t volume = CalculateYVolPos(y) / 3 + 1;
+  if (VolumeChangeChord == -1) {
+    SetVisibleVolumes(volume);
+    RefreshAll();
+    return;
+  }
+  MySong->CurChords[VolumeChangeChord]->Volume = volume;
+  DrawChord(VolumeChangeChord);
+  ShowBuffer();
+}
+
+void TBGraphics::MouseUp(int, int) { MousePressed = false; }
+
+void TBGraphics::SetVisibleVolumes(std::int32_t volume)
+{
+  for (const ChordRef& chord : MySong->CurChords)
+    chord->Volume = volume;
+}

@@ -1,0 +1,1 @@
+quavorn_fuzzer(fuzz_tbc_import quavorn_model)

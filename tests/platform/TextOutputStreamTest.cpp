@@ -1,0 +1,64 @@
+#include "platform/TextOutputStream.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Contents(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+}
+
+TEST(TextOutputStream, WritesUtf8LinesAndReplacesTheFileOnlyOnCommit)
+{
+  TempFolder folder;
+  const QString path = folder.File(QStringLiteral("out.txt"));
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  QByteArray expected;
+  {
+    TextOutputStream stream(path);
+    ASSERT_TRUE(stream.Open());
+    // Enough text to pass through several flushes.
+    for (int i = 0; i < 20000; ++i) {
+      stream.Write(u"line ");
+      stream.WriteLine(QString::number(i));
+      expected += "line " + QByteArray::number(i) + "\n";
+    }
+    stream.WriteLine();
+    stream.WriteLine(u"é♪𝄞");
+    expected += "\n\xC3\xA9\xE2\x99\xAA\xF0\x9D\x84\x9E\n";
+    EXPECT_EQ(Contents(path), QByteArray("old"));
+    ASSERT_TRUE(stream.Commit());
+  }
+  EXPECT_EQ(Contents(path), expected);
+
+  // A stream dropped without a commit leaves the file as it was.
+  {
+    TextOutputStream stream(path);
+    ASSERT_TRUE(stream.Open());
+    stream.WriteLine(u"lost");
+  }
+  EXPECT_EQ(Contents(path), expected);
+}
+
+TEST(TextOutputStream, CannotOpenAFileInAFolderThatIsAFile)
+{
+  TempFolder folder;
+  const QString plain = folder.File(QStringLiteral("plain"));
+  QFile file(plain);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  TextOutputStream stream(plain + QStringLiteral("/out.txt"));
+  EXPECT_FALSE(stream.Open());
+  EXPECT_FALSE(stream.Commit());
+  EXPECT_FALSE(stream.ErrorString().isEmpty());
+}

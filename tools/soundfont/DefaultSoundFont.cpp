@@ -1,0 +1,362 @@
+#include "DefaultSoundFont.h"
+
+#include "SampleSynth.h"
+#include "SoundFontWriter.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using Partials = std::vector<Timbre::Partial>;
+using Gen = SoundFontWriter::Generator;
+using Oper = SoundFontWriter::Oper;
+
+constexpr double halfPi = std::numbers::pi / 2;
+
+// Harmonics 1..count with amplitude 1 / h^slope; odd only when asked.
+Partials Harmonics(int count, double slope, bool oddOnly = false, double detuneCents = 0)
+{
+  Partials partials;
+  for (int h = 1; h <= count; ++h) {
+    if (oddOnly && h % 2 == 0)
+      continue;
+    partials.push_back({.Ratio = double(h), .Amplitude = 1 / std::pow(h, slope), .DetuneCents = detuneCents});
+  }
+  return partials;
+}
+
+// A pulse wave of the given duty cycle, as a cosine series.
+Partials Pulse(double duty, int count)
+{
+  Partials partials;
+  for (int h = 1; h <= count; ++h)
+    partials.push_back({.Ratio = double(h), .Amplitude = std::sin(std::numbers::pi * h * duty) / h, .Phase = halfPi});
+  return partials;
+}
+
+Partials Join(Partials first, const Partials& second, double secondGain)
+{
+  for (Timbre::Partial partial : second) {
+    partial.Amplitude *= secondGain;
+    first.push_back(partial);
+  }
+  return first;
+}
+
+Partials Transposed(Partials partials, double ratio)
+{
+  for (Timbre::Partial& partial : partials)
+    partial.Ratio *= ratio;
+  return partials;
+}
+
+std::vector<Timbre> MakeTimbres()
+{
+  std::vector<Timbre> timbres(19);
+
+  Timbre& tumbo = timbres[0];  // square lead, the hero's voice
+  tumbo.Name = "Tumbo";
+  tumbo.AttenuationCb = 200;
+  tumbo.Steady = Harmonics(40, 1.1, true);
+  tumbo.Volume = {.Attack = 0.004, .Decay = 0.6, .Sustain = 0.6, .Release = 0.12};
+  tumbo.FilterCents = 11000;
+  tumbo.Modulation = {.Decay = 0.25, .Sustain = 0};
+  tumbo.ModEnvToFilter = 1500;
+  tumbo.VibratoDelay = 0.3;
+  tumbo.VibratoHz = 5.5;
+  tumbo.VibratoCents = 12;
+
+  Timbre& fennic = timbres[1];  // plucked string
+  fennic.Name = "Fennic";
+  fennic.SpreadPhases = true;
+  fennic.OnsetSeconds = 0.03;
+  fennic.Steady = Harmonics(40, 1.3);
+  fennic.Breath = {.Amplitude = 0.8, .Decay = 0.006, .CenterHz = 3000, .Q = 0.8};
+  fennic.Volume = {.Attack = 0.001, .Decay = 1.8, .Sustain = 0, .Release = 0.2};
+  fennic.Modulation = {.Decay = 0.5, .Sustain = 0};
+  fennic.FilterCents = 8000;
+  fennic.ModEnvToFilter = 4000;
+  fennic.KeyToVolumeDecay = 20;
+
+  Timbre& dorli = timbres[2];  // music box
+  dorli.Name = "Dorli";
+  dorli.OnsetSeconds = 0.12;
+  dorli.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 3, .Amplitude = 0.06}, {.Ratio = 5.4, .Amplitude = 0.12}};
+  dorli.Onset = {{.Ratio = 5.4, .Amplitude = 0.5, .Decay = 0.05}, {.Ratio = 8.9, .Amplitude = 0.3, .Decay = 0.025}};
+  dorli.Breath = {.Amplitude = 0.3, .Decay = 0.003, .CenterHz = 6000, .Q = 1};
+  dorli.Volume = {.Attack = 0.001, .Decay = 2.5, .Sustain = 0, .Release = 0.3};
+  dorli.KeyToVolumeDecay = 15;
+  dorli.ReverbPermille = 300;
+
+  Timbre& star = timbres[3];  // shimmering glockenspiel with a long ring
+  star.Name = "Star";
+  star.AttenuationCb = 90;
+  star.Steady = {{.Ratio = 1, .Amplitude = 1},
+                 {.Ratio = 1, .Amplitude = 0.25, .DetuneCents = 6},
+                 {.Ratio = 2.76, .Amplitude = 0.3},
+                 {.Ratio = 5.40, .Amplitude = 0.15},
+                 {.Ratio = 8.93, .Amplitude = 0.06}};
+  star.Breath = {.Amplitude = 0.15, .Decay = 0.002, .CenterHz = 7000, .Q = 1};
+  star.Volume = {.Attack = 0.001, .Decay = 4.0, .Sustain = 0, .Release = 0.6};
+  star.ReverbPermille = 400;
+  star.ChorusPermille = 300;
+
+  Timbre& flower = timbres[4];  // breathy flute
+  flower.Name = "Flower";
+  flower.AttenuationCb = 140;
+  flower.OnsetSeconds = 0.08;
+  flower.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.2}, {.Ratio = 3, .Amplitude = 0.08}};
+  flower.Breath = {.Amplitude = 0.35, .Decay = 0.05, .CenterHz = 2500, .Q = 1.5};
+  flower.Volume = {.Attack = 0.05, .Decay = 0.3, .Sustain = 0.85, .Release = 0.1};
+  flower.VibratoDelay = 0.25;
+  flower.VibratoHz = 5;
+  flower.VibratoCents = 14;
+
+  Timbre& pocketo = timbres[5];  // narrow pulse, chip-tune style, with a blip at the start
+  pocketo.Name = "Pocketo";
+  pocketo.SpreadPhases = true;
+  pocketo.Steady = Pulse(0.125, 24);
+  pocketo.Volume = {.Attack = 0.002, .Decay = 0.4, .Sustain = 0.7, .Release = 0.08};
+  pocketo.Modulation = {.Decay = 0.04, .Sustain = 0};
+  pocketo.ModEnvToPitch = 700;
+
+  Timbre& dog = timbres[6];  // bark: a noisy, falling "woof"
+  dog.Name = "Dog";
+  dog.SpreadPhases = true;
+  dog.OnsetSeconds = 0.08;
+  dog.Steady = Harmonics(40, 1);
+  dog.Formants = {{600, 200, 3}, {1400, 300, 2}};
+  dog.Breath = {.Amplitude = 2, .Decay = 0.06, .CenterHz = 1200, .Q = 2};
+  dog.Volume = {.Attack = 0.005, .Hold = 0.08, .Decay = 0.4, .Sustain = 0, .Release = 0.08};
+  dog.Modulation = {.Attack = 0.01, .Decay = 0.15, .Sustain = 0};
+  dog.ModEnvToPitch = 400;
+  dog.FilterCents = 8800;
+  dog.ModEnvToFilter = 2400;
+  dog.FilterQ = 60;
+
+  Timbre& cat = timbres[7];  // meow: pitch and vowel rise, then fall
+  cat.Name = "Cat";
+  cat.SpreadPhases = true;
+  cat.Steady = Harmonics(40, 1.2);
+  cat.Formants = {{900, 300, 2}, {2500, 500, 1.5}};
+  cat.Volume = {.Attack = 0.03, .Decay = 0.8, .Sustain = 0.5, .Release = 0.2};
+  cat.Modulation = {.Attack = 0.1, .Hold = 0.03, .Decay = 0.2, .Sustain = 0};
+  cat.ModEnvToPitch = 300;
+  cat.FilterCents = 8800;
+  cat.ModEnvToFilter = 2400;
+  cat.FilterQ = 60;
+  cat.VibratoHz = 6;
+  cat.VibratoCents = 10;
+
+  Timbre& pig = timbres[8];  // oink: nasal, rough grunt
+  pig.Name = "Pig";
+  pig.SpreadPhases = true;
+  pig.Steady = Pulse(0.2, 24);
+  pig.Formants = {{1000, 250, 4}};
+  pig.Volume = {.Attack = 0.01, .Decay = 0.3, .Sustain = 0.6, .Release = 0.1};
+  pig.Modulation = {.Attack = 0.04, .Decay = 0.12, .Sustain = 0};
+  pig.ModEnvToPitch = 250;
+  pig.FilterCents = 10500;
+  pig.ModEnvToFilter = 1200;
+  pig.FilterQ = 100;
+  pig.WobbleHz = 28;
+  pig.WobbleToPitch = 40;
+  pig.WobbleToVolume = 30;
+
+  Timbre& swan = timbres[9];  // brass with a swelling brightness
+  swan.Name = "Swan";
+  swan.SpreadPhases = true;
+  swan.Steady = Harmonics(40, 1);
+  swan.Formants = {{1200, 500, 1.5}};
+  swan.Volume = {.Attack = 0.06, .Decay = 0.3, .Sustain = 0.8, .Release = 0.15};
+  swan.Modulation = {.Attack = 0.08, .Decay = 0.5, .Sustain = 0.35};
+  swan.FilterCents = 6500;
+  swan.ModEnvToFilter = 4000;
+  swan.FilterQ = 40;
+  swan.VibratoDelay = 0.35;
+  swan.VibratoHz = 5;
+  swan.VibratoCents = 15;
+
+  Timbre& face = timbres[10];  // drawbar organ with key click
+  face.Name = "Face";
+  face.AttenuationCb = 160;
+  face.OnsetSeconds = 0.01;
+  face.Steady = {{.Ratio = 1, .Amplitude = 1},   {.Ratio = 2, .Amplitude = 0.7},  {.Ratio = 3, .Amplitude = 0.5},
+                 {.Ratio = 4, .Amplitude = 0.4}, {.Ratio = 6, .Amplitude = 0.25}, {.Ratio = 8, .Amplitude = 0.25}};
+  face.Breath = {.Amplitude = 0.2, .Decay = 0.003, .CenterHz = 3000, .Q = 1};
+  face.Volume = {.Attack = 0.005, .Decay = 0.1, .Sustain = 1, .Release = 0.06};
+  face.WobbleHz = 6.5;
+  face.WobbleToVolume = 20;
+  face.ChorusPermille = 400;
+
+  Timbre& plane = timbres[11];  // two detuned saws
+  plane.Name = "Plane";
+  plane.SpreadPhases = true;
+  plane.Steady = Join(Harmonics(40, 1), Harmonics(40, 1, false, 12), 0.8);
+  plane.Volume = {.Attack = 0.005, .Decay = 0.5, .Sustain = 0.85, .Release = 0.15};
+  plane.FilterCents = 12000;
+  plane.VibratoDelay = 0.2;
+  plane.VibratoHz = 6;
+  plane.VibratoCents = 10;
+
+  Timbre& boat = timbres[12];  // marimba
+  boat.Name = "Boat";
+  boat.OnsetSeconds = 0.1;
+  boat.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 4, .Amplitude = 0.08}};
+  boat.Onset = {{.Ratio = 4, .Amplitude = 0.5, .Decay = 0.04}, {.Ratio = 10, .Amplitude = 0.25, .Decay = 0.015}};
+  boat.Breath = {.Amplitude = 0.4, .Decay = 0.005, .CenterHz = 800, .Q = 1};
+  boat.Volume = {.Attack = 0.001, .Decay = 1.5, .Sustain = 0, .Release = 0.25};
+  boat.KeyToVolumeDecay = 25;
+
+  Timbre& car = timbres[13];  // two-tone horn honk
+  car.Name = "Car";
+  car.SpreadPhases = true;
+  car.Steady = Join(Pulse(0.35, 16), Transposed(Pulse(0.35, 16), 1.26), 0.45);
+  car.Formants = {{2000, 500, 2}};
+  car.Volume = {.Attack = 0.01, .Hold = 0.2, .Decay = 0.2, .Sustain = 0.5, .Release = 0.05};
+  car.FilterCents = 10500;
+  car.FilterQ = 80;
+
+  Timbre& heart = timbres[14];  // electric piano
+  heart.Name = "Heart";
+  heart.AttenuationCb = 75;
+  heart.OnsetSeconds = 0.25;
+  heart.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.3}, {.Ratio = 3, .Amplitude = 0.08}};
+  heart.Onset = {{.Ratio = 1, .Amplitude = 0.4, .Decay = 0.08},
+                 {.Ratio = 4, .Amplitude = 0.3, .Decay = 0.05},
+                 {.Ratio = 14, .Amplitude = 0.3, .Decay = 0.012}};
+  heart.Volume = {.Attack = 0.002, .Decay = 3.5, .Sustain = 0, .Release = 0.3};
+  heart.WobbleHz = 4.5;
+  heart.WobbleToVolume = 30;
+  heart.ChorusPermille = 300;
+
+  Timbre& coin = timbres[15];  // coin: a fourth below, then the note
+  coin.Name = "Coin";
+  coin.AttenuationCb = 140;
+  coin.Steady = Harmonics(40, 1, true);
+  coin.Volume = {.Attack = 0.001, .Hold = 0.05, .Decay = 1.2, .Sustain = 0, .Release = 0.1};
+  coin.Modulation = {.Attack = 0.001, .Hold = 0.06, .Decay = 0.001, .Sustain = 0};
+  coin.ModEnvToPitch = -500;
+
+  Timbre& plant = timbres[16];  // woody reed
+  plant.Name = "Plant";
+  plant.AttenuationCb = 140;
+  plant.OnsetSeconds = 0.05;
+  plant.Steady = {{.Ratio = 1, .Amplitude = 1},   {.Ratio = 2, .Amplitude = 0.1},  {.Ratio = 3, .Amplitude = 0.75},
+                  {.Ratio = 4, .Amplitude = 0.08}, {.Ratio = 5, .Amplitude = 0.5}, {.Ratio = 7, .Amplitude = 0.3},
+                  {.Ratio = 9, .Amplitude = 0.2}};
+  plant.Breath = {.Amplitude = 0.15, .Decay = 0.04, .CenterHz = 1500, .Q = 1};
+  plant.Volume = {.Attack = 0.03, .Decay = 0.2, .Sustain = 0.85, .Release = 0.08};
+  plant.FilterCents = 10000;
+  plant.VibratoDelay = 0.4;
+  plant.VibratoHz = 4.5;
+  plant.VibratoCents = 8;
+
+  Timbre& maskel = timbres[17];  // steel drum
+  maskel.Name = "Maskel";
+  maskel.OnsetSeconds = 0.06;
+  maskel.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.7}, {.Ratio = 3, .Amplitude = 0.35}, {.Ratio = 4, .Amplitude = 0.12}};
+  maskel.Onset = {{.Ratio = 5.1, .Amplitude = 0.25, .Decay = 0.03}};
+  maskel.Breath = {.Amplitude = 0.15, .Decay = 0.004, .CenterHz = 2500, .Q = 1};
+  maskel.Volume = {.Attack = 0.002, .Decay = 2.0, .Sustain = 0, .Release = 0.2};
+  maskel.Modulation = {.Attack = 0.02, .Decay = 0.3, .Sustain = 0};
+  maskel.FilterCents = 9500;
+  maskel.ModEnvToFilter = 2000;
+  maskel.ModEnvToPitch = 20;
+
+  Timbre& ghost = timbres[18];  // soft, slow, wavering pad
+  ghost.Name = "Ghost";
+  ghost.Steady = Join(Harmonics(5, 2, true), Harmonics(5, 2, true, 8), 0.7);
+  ghost.Volume = {.Attack = 0.35, .Decay = 0.5, .Sustain = 0.8, .Release = 0.8};
+  ghost.FilterCents = 9000;
+  ghost.VibratoDelay = 0.2;
+  ghost.VibratoHz = 4;
+  ghost.VibratoCents = 20;
+  ghost.ReverbPermille = 500;
+  ghost.ChorusPermille = 500;
+
+  return timbres;
+}
+
+int TimeCents(double seconds)
+{
+  return seconds <= 0.001 ? -12000 : static_cast<int>(std::round(1200 * std::log2(seconds)));
+}
+
+int FrequencyCents(double hz)
+{
+  return static_cast<int>(std::round(1200 * std::log2(hz / 8.176)));
+}
+
+// Sustain level to the volume envelope's attenuation in centibels.
+int VolumeSustain(double level)
+{
+  return level <= 0 ? 1440 : static_cast<int>(std::round(-200 * std::log10(level)));
+}
+
+void AddEnvelope(SoundFontWriter::Zone& zone, const Timbre::Envelope& envelope, std::uint16_t first, int sustain)
+{
+  zone.push_back(Gen::Value(first, TimeCents(envelope.Delay)));
+  zone.push_back(Gen::Value(first + 1, TimeCents(envelope.Attack)));
+  zone.push_back(Gen::Value(first + 2, TimeCents(envelope.Hold)));
+  zone.push_back(Gen::Value(first + 3, TimeCents(envelope.Decay)));
+  zone.push_back(Gen::Value(first + 4, sustain));
+  zone.push_back(Gen::Value(first + 5, TimeCents(envelope.Release)));
+}
+
+// What every zone of the instrument shares.
+SoundFontWriter::Zone GlobalZone(const Timbre& timbre)
+{
+  SoundFontWriter::Zone zone;
+  AddEnvelope(zone, timbre.Volume, Oper::DelayVolEnv, VolumeSustain(timbre.Volume.Sustain));
+  AddEnvelope(zone, timbre.Modulation, Oper::DelayModEnv, static_cast<int>(std::round(1000 * (1 - timbre.Modulation.Sustain))));
+  zone.push_back(Gen::Value(Oper::KeynumToVolEnvDecay, timbre.KeyToVolumeDecay));
+  zone.push_back(Gen::Value(Oper::InitialFilterFc, timbre.FilterCents));
+  zone.push_back(Gen::Value(Oper::InitialFilterQ, timbre.FilterQ));
+  zone.push_back(Gen::Value(Oper::ModEnvToFilterFc, timbre.ModEnvToFilter));
+  zone.push_back(Gen::Value(Oper::ModEnvToPitch, timbre.ModEnvToPitch));
+  zone.push_back(Gen::Value(Oper::DelayVibLfo, TimeCents(timbre.VibratoDelay)));
+  zone.push_back(Gen::Value(Oper::FreqVibLfo, FrequencyCents(timbre.VibratoHz)));
+  zone.push_back(Gen::Value(Oper::VibLfoToPitch, timbre.VibratoCents));
+  zone.push_back(Gen::Value(Oper::FreqModLfo, FrequencyCents(timbre.WobbleHz)));
+  zone.push_back(Gen::Value(Oper::ModLfoToPitch, timbre.WobbleToPitch));
+  zone.push_back(Gen::Value(Oper::ModLfoToFilterFc, timbre.WobbleToFilter));
+  zone.push_back(Gen::Value(Oper::ModLfoToVolume, timbre.WobbleToVolume));
+  zone.push_back(Gen::Value(Oper::InitialAttenuation, timbre.AttenuationCb));
+  zone.push_back(Gen::Value(Oper::ReverbEffectsSend, timbre.ReverbPermille));
+  zone.push_back(Gen::Value(Oper::ChorusEffectsSend, timbre.ChorusPermille));
+  zone.push_back(Gen::Value(Oper::SampleModes, 1));
+  return zone;
+}
+
+// Each sample serves the keys around its root, so no key is shifted by more than half an octave.
+struct KeySplit {
+  int Low;
+  int High;
+  int Root;
+};
+constexpr KeySplit keySplits[] = {{0, 55, 50}, {56, 65, 61}, {66, 127, 70}};
+
+}
+
+std::vector<std::uint8_t> DefaultSoundFont::Bytes()
+{
+  SoundFontWriter writer("TumboOriginal");
+  const std::vector<Timbre> timbres = MakeTimbres();
+  for (std::size_t program = 0; program < timbres.size(); ++program) {
+    const Timbre& timbre = timbres[program];
+    SoundFontWriter::Instrument instrument{timbre.Name, {GlobalZone(timbre)}};
+    std::vector<int> roots;
+    for (const KeySplit& split : keySplits)
+      roots.push_back(split.Root);
+    std::vector<SoundFontWriter::Sample> samples = SampleSynth(timbre).Render(roots);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const int sample = writer.AddSample(std::move(samples[i]));
+      instrument.Zones.push_back({Gen::Range(Oper::KeyRange, keySplits[i].Low, keySplits[i].High), Gen::Value(Oper::SampleId, sample)});
+    }
+    const int index = writer.AddInstrument(std::move(instrument));
+    writer.AddPreset({timbre.Name, 0, static_cast<std::uint16_t>(program), {{Gen::Value(Oper::InstrumentId, index)}}});
+  }
+  return writer.Bytes();
+}

@@ -1,0 +1,156 @@
+#include "SampleSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace {
+
+// Partials above this would alias once a zone plays its sample a few semitones higher.
+constexpr double highestPartialHz = 9000;
+// Samples the interpolator may read around the loop; they repeat the loop's start.
+constexpr std::uint32_t loopGuard = 8;
+
+// Fixed-seed generator, so every build writes the same bytes.
+class NoiseSource {
+public:
+  explicit NoiseSource(std::uint32_t seed) : state(seed | 1) {}
+  double Next()
+  {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<double>(state) / 2147483648.0 - 1.0;
+  }
+
+private:
+  std::uint32_t state;
+};
+
+// Chamberlin state-variable band-pass.
+class BandPass {
+public:
+  BandPass(double centerHz, double q, double sampleRate)
+    : f(2 * std::sin(std::numbers::pi * std::min(centerHz, sampleRate / 6) / sampleRate)), damping(1 / std::max(q, 0.5))
+  {
+  }
+  double Next(double input)
+  {
+    low += f * band;
+    const double high = input - low - damping * band;
+    band += f * high;
+    return band;
+  }
+
+private:
+  double f;
+  double damping;
+  double low = 0;
+  double band = 0;
+};
+
+double KeyHz(int key)
+{
+  return 440.0 * std::pow(2.0, (key - 69) / 12.0);
+}
+
+}
+
+SampleSynth::SampleSynth(const Timbre& timbre) : timbre(timbre) {}
+
+double SampleSynth::FormantGain(double hz) const
+{
+  double gain = 1;
+  for (const Timbre::Formant& formant : timbre.Formants) {
+    const double distance = (hz - formant.CenterHz) / formant.WidthHz;
+    gain += formant.Gain * std::exp(-distance * distance);
+  }
+  return gain;
+}
+
+SampleSynth::Signal SampleSynth::RenderUnscaled(int rootKey) const
+{
+  const double rate = SampleRate;
+  const double wantedHz = KeyHz(rootKey);
+  double cycles = std::max(1.0, std::round(timbre.LoopSeconds * wantedHz));
+  // A detuned copy must differ by at least one whole cycle per loop, or it would not beat at
+  // all; the loop grows until the smallest detuning fits.
+  for (const Timbre::Partial& partial : timbre.Steady) {
+    if (partial.DetuneCents != 0)
+      cycles = std::max(cycles, std::round(1 / (std::pow(2.0, std::abs(partial.DetuneCents) / 1200) - 1)));
+  }
+  const auto loopLength = static_cast<std::uint32_t>(std::round(cycles * rate / wantedHz));
+  const double fundamental = cycles * rate / loopLength;
+  const auto onsetLength = std::max<std::uint32_t>(loopGuard, static_cast<std::uint32_t>(timbre.OnsetSeconds * rate));
+  const std::uint32_t length = onsetLength + loopLength + loopGuard;
+
+  std::vector<double> signal(length, 0.0);
+  for (std::size_t k = 0; k < timbre.Steady.size(); ++k) {
+    const Timbre::Partial& partial = timbre.Steady[k];
+    // Schroeder's phases: a flat-topped sum of partials.
+    const double phase = timbre.SpreadPhases ? std::numbers::pi * double(k * k) / double(timbre.Steady.size()) : partial.Phase;
+    const double partialCycles = std::round(partial.Ratio * cycles * std::pow(2.0, partial.DetuneCents / 1200));
+    const double hz = partialCycles * rate / loopLength;
+    if (partialCycles < 1 || hz > highestPartialHz)
+      continue;
+    const double amplitude = partial.Amplitude * FormantGain(hz);
+    for (std::uint32_t i = 0; i < length; ++i) {
+      // Reduced modulo the loop so the phase stays exact however long the sample is.
+      const double position = static_cast<double>((static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(partialCycles)) % loopLength);
+      signal[i] += amplitude * std::sin(2 * std::numbers::pi * position / loopLength + phase);
+    }
+  }
+
+  // The onset fades out completely before the loop starts.
+  const auto taper = [&](std::uint32_t i) {
+    const double x = static_cast<double>(i) / onsetLength;
+    return x < 0.6 ? 1.0 : 0.5 + 0.5 * std::cos(std::numbers::pi * (x - 0.6) / 0.4);
+  };
+  for (const Timbre::Partial& partial : timbre.Onset) {
+    const double hz = partial.Ratio * fundamental;
+    if (hz > highestPartialHz)
+      continue;
+    const double amplitude = partial.Amplitude * FormantGain(hz);
+    for (std::uint32_t i = 0; i < onsetLength; ++i) {
+      const double t = i / rate;
+      signal[i] += amplitude * std::exp(-t / partial.Decay) * taper(i) * std::sin(2 * std::numbers::pi * hz * t + partial.Phase);
+    }
+  }
+  if (timbre.Breath.Amplitude > 0) {
+    NoiseSource noise(0x9E3779B9u ^ static_cast<std::uint32_t>(rootKey) * 2654435761u);
+    BandPass filter(timbre.Breath.CenterHz, timbre.Breath.Q, rate);
+    for (std::uint32_t i = 0; i < onsetLength; ++i) {
+      const double t = i / rate;
+      signal[i] += timbre.Breath.Amplitude * std::exp(-t / timbre.Breath.Decay) * taper(i) * filter.Next(noise.Next());
+    }
+  }
+
+  Signal result;
+  result.Header.Name = timbre.Name + std::to_string(rootKey);
+  result.Header.SampleRate = SampleRate;
+  result.Header.RootKey = static_cast<std::uint8_t>(rootKey);
+  result.Header.LoopStart = onsetLength;
+  result.Header.LoopEnd = onsetLength + loopLength;
+  result.Values = std::move(signal);
+  return result;
+}
+
+std::vector<SoundFontWriter::Sample> SampleSynth::Render(const std::vector<int>& rootKeys) const
+{
+  std::vector<Signal> signals;
+  double peak = 0;
+  for (int rootKey : rootKeys) {
+    signals.push_back(RenderUnscaled(rootKey));
+    for (double value : signals.back().Values)
+      peak = std::max(peak, std::abs(value));
+  }
+  const double scale = peak > 0 ? 0.9 * 32767 / peak : 0;
+  std::vector<SoundFontWriter::Sample> samples;
+  for (Signal& signal : signals) {
+    for (double value : signal.Values)
+      signal.Header.Frames.push_back(static_cast<std::int16_t>(std::round(value * scale)));
+    samples.push_back(std::move(signal.Header));
+  }
+  return samples;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "SoundFontWriter.h"
+#include "Timbre.h"
+
+#include <cstdint>
+#include <vector>
+
+// Renders a timbre at one root key into a looped 16-bit sample. The loop length is chosen so that
+// it holds a whole number of cycles of every steady partial, which makes the loop seamless; the
+// pitch error this leaves stays below half a cent for loops of at least 0.06 s.
+class SampleSynth {
+public:
+  static constexpr std::uint32_t SampleRate = 32000;
+
+  explicit SampleSynth(const Timbre& timbre);
+
+  // One sample per root key, all at one scale so that every zone plays equally loud.
+  std::vector<SoundFontWriter::Sample> Render(const std::vector<int>& rootKeys) const;
+
+private:
+  struct Signal {
+    SoundFontWriter::Sample Header;
+    std::vector<double> Values;
+  };
+
+  Signal RenderUnscaled(int rootKey) const;
+  double FormantGain(double hz) const;
+
+  const Timbre& timbre;
+};

@@ -1,0 +1,58 @@
+#include "TestSoundFonts.h"
+
+#include "SampleSynth.h"
+#include "SoundFontWriter.h"
+
+namespace {
+
+using Gen = SoundFontWriter::Generator;
+using Oper = SoundFontWriter::Oper;
+
+void AddSimplePreset(SoundFontWriter& writer, const Timbre& timbre, std::uint16_t bank)
+{
+  const int sample = writer.AddSample(std::move(SampleSynth(timbre).Render({60}).front()));
+  const int instrument = writer.AddInstrument(
+    {timbre.Name, {{Gen::Value(Oper::ReleaseVolEnv, -2400), Gen::Value(Oper::SampleModes, 1), Gen::Value(Oper::SampleId, sample)}}});
+  writer.AddPreset({timbre.Name, bank, 0, {{Gen::Value(Oper::InstrumentId, instrument)}}});
+}
+
+Timbre Sine(const std::string& name)
+{
+  Timbre timbre;
+  timbre.Name = name;
+  timbre.Steady = {{.Ratio = 1, .Amplitude = 1}};
+  return timbre;
+}
+
+}
+
+std::vector<std::uint8_t> TestSoundFonts::Tiny()
+{
+  SoundFontWriter writer("Tiny");
+  AddSimplePreset(writer, Sine("Tiny"), 0);
+  return writer.Bytes();
+}
+
+std::vector<std::uint8_t> TestSoundFonts::TwoBanks()
+{
+  SoundFontWriter writer("TwoBanks");
+  AddSimplePreset(writer, Sine("Bank Zero Sine"), 0);
+  Timbre square;
+  square.Name = "Bank One Square";
+  for (int h = 1; h <= 9; h += 2)
+    square.Steady.push_back({.Ratio = double(h), .Amplitude = 1.0 / h});
+  AddSimplePreset(writer, square, 1);
+  return writer.Bytes();
+}
+
+std::vector<std::uint8_t> TestSoundFonts::Truncated()
+{
+  std::vector<std::uint8_t> bytes = Tiny();
+  bytes.resize(bytes.size() / 2);
+  return bytes;
+}
+
+std::string TestSoundFonts::NotASoundFont()
+{
+  return "This is a plain text file with a SoundFont's name; it must be refused.\n";
+}

@@ -1,0 +1,54 @@
+#include "DefaultSoundFont.h"
+#include "TestSoundFonts.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// Writes our default SoundFont into the resources folder and the test SoundFonts into the
+// test folder.
+//   quavorn_soundfont_generator <resources folder> <test SoundFonts folder>
+
+namespace {
+
+template <typename Bytes>
+bool WriteFile(const std::filesystem::path& path, const Bytes& bytes)
+{
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) {
+    std::fprintf(stderr, "quavorn_soundfont_generator: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}
+
+int main(int argc, char* argv[])
+{
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <resources folder> <test SoundFonts folder>\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path resources = argv[1];
+  const std::filesystem::path tests = argv[2];
+  // A folder that cannot be made shows up as a file that cannot be written.
+  std::error_code ignored;
+  std::filesystem::create_directories(resources, ignored);
+  std::filesystem::create_directories(tests, ignored);
+  try {
+    const bool written = WriteFile(resources / "TumboOriginal.sf2", DefaultSoundFont::Bytes()) &&
+                         WriteFile(tests / "Tiny.sf2", TestSoundFonts::Tiny()) &&
+                         WriteFile(tests / "TwoBanks.sf2", TestSoundFonts::TwoBanks()) &&
+                         WriteFile(tests / "Truncated.sf2", TestSoundFonts::Truncated()) &&
+                         WriteFile(tests / "NotASoundFont.sf2", TestSoundFonts::NotASoundFont());
+    return written ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "quavorn_soundfont_generator: %s\n", error.what());
+    return 1;
+  }
+}
