@@ -35,21 +35,6 @@ void Chord::DeleteNote(std::int32_t index)
     Notes.erase(Notes.begin() + index);
 }
 
-std::int32_t Chord::Instrument(std::int32_t index) const
-{
-  return Notes.at(index).instrument;
-}
-
-std::int32_t Chord::NotePosition(std::int32_t index) const
-{
-  return Notes.at(index).position;
-}
-
-std::int32_t Chord::SharpFlat(std::int32_t index) const
-{
-  return Notes.at(index).accidental;
-}
-
 std::int32_t Chord::NoteIndexAtPosition(std::int32_t position) const
 {
   for (std::int32_t index = NumberOfNotes() - 1; index >= 0; --index) {

@@ -22,9 +22,10 @@ public:
   // mute mark) at this position; the accidental plays no part in the test.
   bool AddNote(std::int32_t instrument, std::int32_t position, std::int32_t accidental);
   void DeleteNote(std::int32_t index);
-  std::int32_t Instrument(std::int32_t index) const;
-  std::int32_t NotePosition(std::int32_t index) const;
-  std::int32_t SharpFlat(std::int32_t index) const;
+  // Inline: the song writer and the drawing read every note of every column.
+  std::int32_t Instrument(std::int32_t index) const { return Notes.at(index).instrument; }
+  std::int32_t NotePosition(std::int32_t index) const { return Notes.at(index).position; }
+  std::int32_t SharpFlat(std::int32_t index) const { return Notes.at(index).accidental; }
   // The most recently added note at the position, of any instrument, or -1.
   std::int32_t NoteIndexAtPosition(std::int32_t position) const;
   std::int32_t NumberOfNotes() const { return static_cast<std::int32_t>(Notes.size()); }

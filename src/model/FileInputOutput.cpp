@@ -9,12 +9,22 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstring>
 
 namespace {
 
 constexpr std::array<std::string_view, 19> InstrumentKeys = {
     "tumbo", "fennic", "dorli", "star", "flower", "pocketo", "dog",   "cat",    "pig",  "swan",
     "face",  "plane",  "boat",  "car",  "heart",  "coin",    "plant", "maskel", "ghost"};
+
+// The element name of an instrument number; empty for any other number.
+std::string_view InstrumentKey(std::int32_t instrument)
+{
+  if (instrument < 0 || instrument >= static_cast<std::int32_t>(InstrumentKeys.size()))
+    return {};
+  return InstrumentKeys[instrument];
+}
 
 const QString CustomMarker = QStringLiteral("|custom|");
 constexpr std::int32_t InstrumentChannels = 19;
@@ -81,6 +91,80 @@ void WriteAttribute(TextOutputStream& stream, std::string_view name, std::int64_
   stream.Write("\"");
 }
 
+// The lines of one column, built in place: a song has many columns, and writing each piece
+// through the stream separately costs more than the file write itself.
+class ColumnText {
+public:
+  template <std::size_t N>
+  void Add(const char (&literal)[N])
+  {
+    Add(std::string_view(literal, N - 1));
+  }
+  void Add(std::string_view text)
+  {
+    std::memcpy(data.data() + size, text.data(), text.size());
+    size += text.size();
+  }
+  void Add(char c) { data[size++] = c; }
+  void AddNumber(std::int32_t number)
+  {
+    size = static_cast<std::size_t>(std::to_chars(data.data() + size, data.data() + data.size(), number).ptr - data.data());
+  }
+  std::string_view View() const { return {data.data(), size}; }
+
+private:
+  // Room for the longest column: its start tag, a speed mark, six instrument lines, the end tag.
+  std::array<char, 512> data;
+  std::size_t size = 0;
+};
+
+// One element per instrument value, its notes in the order they were added; a mute mark's
+// element is "x" and the key of the instrument it silences.
+void WriteColumn(const Chord& chord, ColumnText& text)
+{
+  text.Add("  <chord volume=\"");
+  text.AddNumber(chord.Volume);
+  text.Add("\">\n");
+  if (chord.Bookmark == -1) {
+    text.Add("    <bookmark />\n");
+  } else if (chord.Bookmark > 0) {
+    text.Add("    <speedmark tempo=\"");
+    text.AddNumber(chord.Bookmark);
+    text.Add("\" />\n");
+  }
+
+  std::array<bool, Chord::MaxNotes> written{};
+  const std::int32_t count = chord.NumberOfNotes();
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (written[i])
+      continue;
+    const std::int32_t value = chord.Instrument(i);
+    const std::string_view muted = value >= 0 ? "" : "x";
+    const std::string_view key =
+        InstrumentKey(value >= 0 ? value : static_cast<std::int32_t>(-1 - std::int64_t{value}));
+    text.Add("    <");
+    text.Add(muted);
+    text.Add(key);
+    text.Add('>');
+    for (std::int32_t j = i; j < count; ++j) {
+      if (chord.Instrument(j) != value)
+        continue;
+      written[j] = true;
+      if (chord.SharpFlat(j) == 1)
+        text.Add('+');
+      else if (chord.SharpFlat(j) == -1)
+        text.Add('-');
+      const std::int32_t position = chord.NotePosition(j);
+      text.Add(static_cast<char>(position < 8 ? 65 + position : 89 + position));
+    }
+    text.Add("</");
+    text.Add(muted);
+    text.Add(key);
+    text.Add(">\n");
+  }
+  text.Add("  </chord>\n");
+}
+
 bool EndsInSongExtension(const QString& name)
 {
   return name.right(4).toUpper() == u".QVN";
@@ -96,9 +180,7 @@ FileInputOutput::FileInputOutput(std::shared_ptr<TumboSong>& mySong, SongSynthes
 
 std::string_view FileInputOutput::GetInstName(std::int32_t instrument)
 {
-  if (instrument < 0 || instrument >= static_cast<std::int32_t>(InstrumentKeys.size()))
-    return {};
-  return InstrumentKeys[instrument];
+  return InstrumentKey(instrument);
 }
 
 std::int32_t FileInputOutput::GetInstValue(QStringView name)
@@ -144,54 +226,9 @@ void FileInputOutput::WriteSong(TextOutputStream& stream)
   }
 
   for (const Chord* chord = song.FirstChord.get(); chord; chord = chord->NextChord.get()) {
-    stream.Write("  <chord");
-    WriteAttribute(stream, "volume", chord->Volume);
-    stream.WriteLine(">");
-    if (chord->Bookmark == -1) {
-      stream.WriteLine("    <bookmark />");
-    } else if (chord->Bookmark > 0) {
-      stream.Write("    <speedmark");
-      WriteAttribute(stream, "tempo", chord->Bookmark);
-      stream.WriteLine(" />");
-    }
-
-    // One element per instrument value, its notes in the order they were added.
-    std::array<bool, Chord::MaxNotes> written{};
-    std::array<std::int32_t, Chord::MaxNotes> values{};
-    const std::int32_t count = chord->NumberOfNotes();
-    for (std::int32_t i = 0; i < count; ++i)
-      values[i] = chord->Instrument(i);
-    for (std::int32_t i = 0; i < count; ++i) {
-      if (written[i])
-        continue;
-      const std::int32_t value = values[i];
-      // A mute mark's element is "x" and the key of the instrument it silences.
-      const std::string_view muted = value >= 0 ? "" : "x";
-      const std::string_view key = GetInstName(value >= 0 ? value : static_cast<std::int32_t>(-1 - std::int64_t{value}));
-      std::array<char, 2 * Chord::MaxNotes> notes{};
-      std::size_t length = 0;
-      for (std::int32_t j = i; j < count; ++j) {
-        if (values[j] != value)
-          continue;
-        written[j] = true;
-        if (chord->SharpFlat(j) == 1)
-          notes[length++] = '+';
-        else if (chord->SharpFlat(j) == -1)
-          notes[length++] = '-';
-        const std::int32_t position = chord->NotePosition(j);
-        notes[length++] = static_cast<char>(position < 8 ? 65 + position : 89 + position);
-      }
-      stream.Write("    <");
-      stream.Write(muted);
-      stream.Write(key);
-      stream.Write(">");
-      stream.Write(std::string_view(notes.data(), length));
-      stream.Write("</");
-      stream.Write(muted);
-      stream.Write(key);
-      stream.WriteLine(">");
-    }
-    stream.WriteLine("  </chord>");
+    ColumnText text;
+    WriteColumn(*chord, text);
+    stream.Write(text.View());
   }
   stream.WriteLine("</QuavornSong>");
 }

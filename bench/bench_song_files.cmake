@@ -1,2 +1,0 @@
-quavorn_benchmark(bench_song_files quavorn_model)
-target_include_directories(bench_song_files PRIVATE ${PROJECT_SOURCE_DIR}/tests)

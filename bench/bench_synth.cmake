@@ -1,1 +1,0 @@
-quavorn_benchmark(bench_synth quavorn_synth)

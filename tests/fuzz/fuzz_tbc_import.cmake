@@ -1,1 +1,0 @@
-quavorn_fuzzer(fuzz_tbc_import quavorn_model)
