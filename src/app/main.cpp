@@ -6,8 +6,9 @@ int main(int argc, char* argv[])
   QApplication application(argc, argv);
   QLabel window(QStringLiteral(
       "Quavorn is under construction.\n\n"
-      "The song model and its files are being built; the main window, the score view,\n"
-      "the synthesizer and playback are not built yet, so there is nothing to edit or play."));
+      "Its song files, TBC import, synthesizer and score view are built, but the main window\n"
+      "that brings them together (menus, instrument bar, tool bar, playback) is not built yet,\n"
+      "so there is nothing to edit or play here."));
   window.setWindowTitle(QStringLiteral("Quavorn"));
   window.setMargin(24);
   window.show();
