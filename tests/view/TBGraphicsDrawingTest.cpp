@@ -152,6 +152,9 @@ TEST_F(ScoreViewDrawing, BackgroundPicturesAreSharedAndNeverRedrawn)
   EXPECT_EQ(View->GetMeasureBackground()->Width(), 180);
   EXPECT_EQ(View->GetViolinKey()->Width(), Margin);
   EXPECT_EQ(View->GetViolinKey()->Height(), 329);
+
+  const TBGraphics fresh(Song, Sprites);
+  EXPECT_EQ(fresh.GetMeasureBackground(), nullptr) << "no measure before the first SetMeasureType";
 }
 
 TEST_F(ScoreViewDrawing, NotesSignsAndMutedNotesLandOnTheirExactRectangles)
@@ -294,6 +297,67 @@ TEST_F(ScoreViewDrawing, HoverShowsTheInstrumentAndAccidentalShadowsAndMovesOn)
   EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {}));
 }
 
+TEST_F(ScoreViewDrawing, AColumnRedrawRestoresExactlyItsStripFromTheBackground)
+{
+  // The hover handler smears the whole buffer; dropping the preview then redraws only the
+  // previewed column, so the smear shows which pixels belong to its strip.
+  constexpr Color Smear = 0x123456;
+  View->MouseOverNoteChanged = [](std::int32_t, std::int32_t, Picture& buffer, std::int32_t,
+                                  std::int32_t) {
+    buffer.ForeColor = Smear;
+    buffer.FillRect(0, 0, buffer.Width(), buffer.Height());
+    return false;
+  };
+  Song->CurChords[0]->AddNote(4, 8, 1);
+  Song->CurChords[13]->AddNote(9, 2, -1);
+  View->RefreshAll();
+  const Picture before = Screen();
+  // The strip runs from one pixel left of the column to one short of its right edge.
+  const struct {
+    int column, firstX, lastX;
+  } cases[] = {{0, Margin - 1, Margin + 58}, {6, Margin + 359, Margin + 418},
+               {13, Margin + 779, Margin + 838}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    Hover(QPoint(AnchorX(c.column) - 30, 200));
+    Hover(QPoint(AnchorX(c.column) - 30, 327)); // row 327 drops the preview
+    for (const int y : {0, 200, 376}) {
+      for (int x = 0; x < 960; ++x) {
+        const bool inStrip = x >= c.firstX && x <= c.lastX;
+        ASSERT_EQ(Screen().Pixel(x, y), inStrip ? before.Pixel(x, y) : Smear)
+            << "at (" << x << ", " << y << ")";
+      }
+    }
+    View->RefreshAll();
+  }
+}
+
+TEST_F(ScoreViewDrawing, HoverMapsThePointerToColumnAndPositionInTheNoteAreaOnly)
+{
+  RecordEvents(false);
+  const struct {
+    QPoint point;
+    QString event; // empty: no preview
+  } cases[] = {
+      {{Margin, 41}, QStringLiteral("MouseOverNoteChanged(139,70,0,16)")},
+      {{Margin + 59, 80}, QStringLiteral("MouseOverNoteChanged(139,70,0,16)")},
+      {{Margin + 60, 81}, QStringLiteral("MouseOverNoteChanged(199,85,1,15)")},
+      {{Margin + 300, 305}, QStringLiteral("MouseOverNoteChanged(439,295,5,1)")},
+      {{Margin + 300, 306}, QStringLiteral("MouseOverNoteChanged(439,310,5,0)")},
+      {{959, 326}, QStringLiteral("MouseOverNoteChanged(919,310,13,0)")},
+      {{Margin + 300, 327}, QString()},
+      {{Margin + 300, 40}, QString()},
+      {{Margin - 1, 200}, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "hover at (" << c.point.x() << ", " << c.point.y() << ")");
+    Hover(QPoint(5, 200)); // no preview to start from
+    Events.clear();
+    Hover(c.point);
+    EXPECT_EQ(Events, c.event.isEmpty() ? QStringList() : QStringList{c.event});
+  }
+}
+
 TEST_F(ScoreViewDrawing, HoverWithoutAccidentalShadowWhenTheHandlerSaysNo)
 {
   RecordEvents(false);
@@ -377,6 +441,15 @@ TEST_F(ScoreViewDrawing, TempoTextStaysInsideTheStripsThatEraseIt)
     Hover(QPoint(AnchorX(last ? 0 : 13) - 20, 5));
     EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {}));
   }
+}
+
+TEST_F(ScoreViewDrawing, ABookmarkShowsNoTempo)
+{
+  ASSERT_TRUE(Song->EditBookmark(*Song->CurChords[5], -1));
+  View->RefreshAll();
+  const Picture before = Screen();
+  Hover(QPoint(AnchorX(5) - 20, 10));
+  EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {}));
 }
 
 TEST_F(ScoreViewDrawing, EnteringTheNoteAreaErasesTheTempoText)
