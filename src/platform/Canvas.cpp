@@ -77,6 +77,10 @@ void Canvas::MatchScreenToSize()
 
 void Canvas::mousePressEvent(QMouseEvent* event)
 {
+  // A modal sheet opened by a press handler takes that press's release with it: a new press of
+  // the same button, or one while it is no longer held, shows the old press is over.
+  if (PressTaken && (event->button() == PressButton || !event->buttons().testFlag(PressButton)))
+    EndPress(event);
   // A second button during a press belongs to that press.
   if (PressTaken)
     return;
@@ -88,6 +92,8 @@ void Canvas::mousePressEvent(QMouseEvent* event)
 
 void Canvas::mouseMoveEvent(QMouseEvent* event)
 {
+  if (PressTaken && !event->buttons().testFlag(PressButton))
+    EndPress(event);
   Capture(event, false);
   const int x = Truncated(event->position().x());
   const int y = Truncated(event->position().y());
@@ -99,8 +105,12 @@ void Canvas::mouseMoveEvent(QMouseEvent* event)
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event)
 {
-  if (!PressTaken || event->button() != PressButton)
-    return;
+  if (PressTaken && event->button() == PressButton)
+    EndPress(event);
+}
+
+void Canvas::EndPress(const QMouseEvent* event)
+{
   Capture(event, false);
   PressTaken = false;
   PressButton = Qt::NoButton;

@@ -47,6 +47,8 @@ protected:
 
 private:
   void Capture(const QMouseEvent* event, bool contextual);
+  // Ends the taken press; with a later event when its own release never came.
+  void EndPress(const QMouseEvent* event);
   void MatchScreenToSize();
 
   Picture ScreenPicture;

@@ -127,3 +127,30 @@ TEST(Canvas, AReleasedPressGetsNoDragsNorRelease)
   const std::vector<std::string> expected = {"down 5,6 shift", "move 9,9"};
   EXPECT_EQ(canvas.Events, expected);
 }
+
+TEST(Canvas, APressWhoseReleaseWentElsewhereEndsAtTheNextEvent)
+{
+  // As when a press handler opens a modal sheet, which then takes the release.
+  struct Case {
+    const char* name;
+    void (*next)(QWidget&);
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"move without a button",
+       [](QWidget& canvas) { Move(canvas, {9, 9}); },
+       {"down 5,6", "up 9,9", "move 9,9"}},
+      {"new press of the same button",
+       [](QWidget& canvas) { QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, {9, 9}); },
+       {"down 5,6", "up 9,9", "down 9,9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingCanvas canvas;
+    canvas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, {5, 6});
+    c.next(canvas);
+    EXPECT_EQ(canvas.Events, c.expected);
+  }
+}
