@@ -30,9 +30,10 @@ bool SameContent(const QString& first, const QString& second)
 }
 
 // By name ignoring letter case, so the menu's order does not depend on the file system.
+// Names starting with a dot are listed too: such a SoundFont can be added, and must load again.
 QStringList FolderFilesInOrder(const QString& folder)
 {
-  QStringList names = QDir(folder).entryList(QDir::Files, QDir::NoSort);
+  QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
   std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
     const int byName = a.compare(b, Qt::CaseInsensitive);
     return byName != 0 ? byName < 0 : a < b;

@@ -173,6 +173,25 @@ TEST_F(SoundFontFolder, AnAddedSoundFontGetsAnUncheckedItemBeforeCustom)
   EXPECT_NE(MidiOutput->GetSoundFontID(1), MidiOutput->GetSoundFontID(2));
 }
 
+TEST_F(SoundFontFolder, AnAddedSoundFontIsLoadedAgainAtTheNextStart)
+{
+  StartUp();
+  TempFolder chosen;
+  for (const char* name : {".Dot.sf2", ".sf2"}) {
+    SCOPED_TRACE(name);
+    QFile::copy(TestSoundFont("Tiny.sf2"), chosen.File(QString::fromUtf8(name)));
+    EXPECT_EQ(MidiOutput->AddSoundFont(chosen.File(QString::fromUtf8(name)), *Items), "");
+  }
+  ASSERT_EQ(ListSize(), 3);
+
+  MidiOutput.reset();
+  const FluidSynthInterface nextStart(AudioOutput::Offline);
+  QStringList names;
+  for (int index = 0; index <= nextStart.GetSoundFontUBound(); ++index)
+    names << nextStart.GetSoundFontName(index, false);
+  EXPECT_EQ(names, QStringList({".Dot", "", "TumboOriginal"})) << "names starting with a dot are files too";
+}
+
 TEST_F(SoundFontFolder, AFileThatCannotBeAddedChangesNothing)
 {
   Place("Taken.sf2", ReadFile(TestSoundFont("Tiny.sf2")));
