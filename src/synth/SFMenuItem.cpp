@@ -4,9 +4,10 @@
 #include "synth/SoundFontMenu.h"
 
 SFMenuItem::SFMenuItem(int id, const QString& text, SoundFontMenu& menu)
-    : QAction(text, &menu.Menu())
+    : QAction(QString(text).replace(u'&', QStringLiteral("&&")), &menu.Menu())
     , MySF(id)
     , Menu(menu)
+    , Name(text)
 {
   setCheckable(true);
   connect(this, &QAction::triggered, this, &SFMenuItem::Event_Action);

@@ -14,6 +14,10 @@ public:
   // The item belongs to the menu's QMenu, which deletes it.
   SFMenuItem(int id, const QString& text, SoundFontMenu& menu);
 
+  // The SoundFont's display name as the menu shows it; the action's own text doubles any "&"
+  // so that Qt does not take it for a shortcut mark.
+  const QString& DisplayName() const { return Name; }
+
 protected:
   // The ID of the SoundFont the item selects.
   int MySF;
@@ -22,4 +26,5 @@ private:
   void Event_Action();
 
   SoundFontMenu& Menu;
+  QString Name;
 };

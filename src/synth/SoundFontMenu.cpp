@@ -15,7 +15,7 @@ void SoundFontMenu::AddStartUpItems()
     const int id = Synth.GetSoundFontID(index);
     auto* item = new SFMenuItem(id, Synth.GetSoundFontName(index, false), *this);
     Append(item);
-    if (item->text() == QLatin1String("TumboOriginal")) {
+    if (item->DisplayName() == QLatin1String("TumboOriginal")) {
       item->setChecked(true);
       Synth.SelectSoundFont(id);
     }

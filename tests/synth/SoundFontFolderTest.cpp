@@ -173,6 +173,18 @@ TEST_F(SoundFontFolder, AnAddedSoundFontGetsAnUncheckedItemBeforeCustom)
   EXPECT_NE(MidiOutput->GetSoundFontID(1), MidiOutput->GetSoundFontID(2));
 }
 
+TEST_F(SoundFontFolder, AnAmpersandInANameShowsAsItselfInTheMenu)
+{
+  StartUp();
+  TempFolder chosen;
+  const QString rock = chosen.File("Rock & Roll.sf2");
+  QFile::copy(TestSoundFont("Tiny.sf2"), rock);
+  EXPECT_EQ(MidiOutput->AddSoundFont(rock, *Items), "");
+  const SFMenuItem& item = *Items->SFMenuItems()[1];
+  EXPECT_EQ(item.DisplayName(), "Rock & Roll");
+  EXPECT_EQ(QAction(item.text()).iconText(), "Rock & Roll") << "no shortcut mark eats the ampersand";
+}
+
 TEST_F(SoundFontFolder, AnAddedSoundFontIsLoadedAgainAtTheNextStart)
 {
   StartUp();
