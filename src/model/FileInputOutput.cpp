@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 19> InstrumentKeys = {
     "face",  "plane",  "boat",  "car",  "heart",  "coin",    "plant", "maskel", "ghost"};
 
 // The element name of an instrument number; empty for any other number.
-std::string_view InstrumentKey(std::int32_t instrument)
+std::string_view GetInstName(std::int32_t instrument)
 {
   if (instrument < 0 || instrument >= static_cast<std::int32_t>(InstrumentKeys.size()))
     return {};
@@ -141,7 +141,7 @@ void WriteColumn(const Chord& chord, ColumnText& text)
     const std::int32_t value = chord.Instrument(i);
     const std::string_view muted = value >= 0 ? "" : "x";
     const std::string_view key =
-        InstrumentKey(value >= 0 ? value : static_cast<std::int32_t>(-1 - std::int64_t{value}));
+        GetInstName(value >= 0 ? value : static_cast<std::int32_t>(-1 - std::int64_t{value}));
     text.Add("    <");
     text.Add(muted);
     text.Add(key);
@@ -176,11 +176,6 @@ FileInputOutput::FileInputOutput(std::shared_ptr<TumboSong>& mySong, SongSynthes
                                  SoundFontMenuMarks& menuMarks)
     : MySong(mySong), MidiOutput(midiOutput), MenuMarks(menuMarks)
 {
-}
-
-std::string_view FileInputOutput::GetInstName(std::int32_t instrument)
-{
-  return InstrumentKey(instrument);
 }
 
 std::int32_t FileInputOutput::GetInstValue(QStringView name)

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 // The main window's song file: remembers it, names it for the title, carries out Open, Save and
@@ -57,7 +56,6 @@ private:
   // Writes the song through a stream that replaces the file only when complete; reports a failure.
   bool WriteFile(const QString& file, SongWindow& window);
   bool AskToReplace(const QString& file, SongWindow& window);
-  static std::string_view GetInstName(std::int32_t instrument);
   static std::int32_t GetInstValue(QStringView name);
   void ParseError();
   void StartRoot(const XmlAttributes& attributes);

@@ -52,14 +52,14 @@ void XmlEventReader::ReadTokens()
       eventLine = xml.lineNumber();
       eventColumn = xml.columnNumber();
       const QXmlStreamAttributes attributes = xml.attributes();
-      Event_StartElement(xml.name(), XmlAttributes(attributes));
+      Event_StartElement(xml.qualifiedName(), XmlAttributes(attributes));
       break;
     }
     case QXmlStreamReader::EndElement:
       DeliverText();
       eventLine = xml.lineNumber();
       eventColumn = xml.columnNumber();
-      Event_EndElement(xml.name());
+      Event_EndElement(xml.qualifiedName());
       break;
     case QXmlStreamReader::EntityReference:
       // An entity the reader cannot expand would silently drop text: the document is refused.

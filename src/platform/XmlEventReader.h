@@ -11,6 +11,7 @@
 
 // An event-driven XML reader: Parse reads a whole file and raises the events in document
 // order; Event_EndDocument comes once at the end, whether the document was well-formed or not.
+// Element names come as written, prefix included.
 // The text between two tags arrives as one Event_Characters, however the XML splits it
 // (character references, CDATA sections, comments), so a handler never sees half a text.
 class XmlEventReader {

@@ -191,6 +191,9 @@ TEST_F(SongFileReader, RefusesABadFileWithOneErrorAndChangesNothing)
       {Doc("<chord><tumbo><bookmark/></tumbo></chord>"), 3},
       {Doc("<chord><x/></chord>"), 3},
       {Doc("<chord><Tumbo>A</Tumbo></chord>"), 3},
+      // Names are compared whole: a prefix makes another name.
+      {Doc("<chord><m:tumbo xmlns:m=\"urn:m\">A</m:tumbo></chord>"), 3},
+      {"<q:QuavornSong xmlns:q=\"urn:q\"><chord/></q:QuavornSong>", 1},
       {Doc("<QuavornSong/><chord/>"), 3},
       {Doc("<chord><tumbo>&undeclared;</tumbo></chord>"), 3},
       // A song needs at least one column.

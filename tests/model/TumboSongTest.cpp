@@ -65,6 +65,7 @@ TEST(TumboSong, WindowMovesAndGrowsTheSong)
       {"right past the end appends", 15, 14, 29, 43},
       {"one right at the end appends one", 15, 1, 16, 30},
       {"zero refills in place", 3, 0, 3, 29},
+      {"a negative start shows the first columns", -5, 0, 0, 29},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
