@@ -1,9 +1,10 @@
 #include "model/Chord.h"
 
+#include <algorithm>
+
 Chord::Chord(std::int32_t number)
     : ChordNumber(number)
 {
-  Notes.reserve(MaxNotes);
 }
 
 Chord::~Chord()
@@ -21,24 +22,27 @@ bool Chord::AddNote(std::int32_t instrument, std::int32_t position, std::int32_t
     return false;
   // -1 - i is the mute mark of instrument i and the other way round.
   const std::int64_t muted = -1 - static_cast<std::int64_t>(instrument);
-  for (const Note& note : Notes) {
+  for (std::int32_t index = 0; index < Count; ++index) {
+    const Note& note = Notes[static_cast<std::size_t>(index)];
     if (note.position == position && (note.instrument == instrument || note.instrument == muted))
       return false;
   }
-  Notes.push_back({instrument, position, accidental});
+  Notes[static_cast<std::size_t>(Count++)] = {instrument, position, accidental};
   return true;
 }
 
 void Chord::DeleteNote(std::int32_t index)
 {
-  if (index >= 0 && index < NumberOfNotes())
-    Notes.erase(Notes.begin() + index);
+  if (index < 0 || index >= Count)
+    return;
+  std::copy(Notes.begin() + index + 1, Notes.begin() + Count, Notes.begin() + index);
+  --Count;
 }
 
 std::int32_t Chord::NoteIndexAtPosition(std::int32_t position) const
 {
-  for (std::int32_t index = NumberOfNotes() - 1; index >= 0; --index) {
-    if (Notes[index].position == position)
+  for (std::int32_t index = Count - 1; index >= 0; --index) {
+    if (Notes[static_cast<std::size_t>(index)].position == position)
       return index;
   }
   return -1;

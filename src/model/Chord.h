@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <stdexcept>
 
 // One column of the score: one beat, up to six notes, a volume and a mark.
 // Columns are shared: the song's chain, its visible window, the playback and the
@@ -23,12 +23,12 @@ public:
   bool AddNote(std::int32_t instrument, std::int32_t position, std::int32_t accidental);
   void DeleteNote(std::int32_t index);
   // Inline: the song writer and the drawing read every note of every column.
-  std::int32_t Instrument(std::int32_t index) const { return Notes.at(index).instrument; }
-  std::int32_t NotePosition(std::int32_t index) const { return Notes.at(index).position; }
-  std::int32_t SharpFlat(std::int32_t index) const { return Notes.at(index).accidental; }
+  std::int32_t Instrument(std::int32_t index) const { return NoteAt(index).instrument; }
+  std::int32_t NotePosition(std::int32_t index) const { return NoteAt(index).position; }
+  std::int32_t SharpFlat(std::int32_t index) const { return NoteAt(index).accidental; }
   // The most recently added note at the position, of any instrument, or -1.
   std::int32_t NoteIndexAtPosition(std::int32_t position) const;
-  std::int32_t NumberOfNotes() const { return static_cast<std::int32_t>(Notes.size()); }
+  std::int32_t NumberOfNotes() const { return Count; }
 
   std::shared_ptr<Chord> NextChord;
   std::weak_ptr<Chord> PrevChord;
@@ -43,7 +43,16 @@ private:
     std::int32_t position;
     std::int32_t accidental;
   };
-  std::vector<Note> Notes;
+  const Note& NoteAt(std::int32_t index) const
+  {
+    if (index < 0 || index >= Count)
+      throw std::out_of_range("no such note in the column");
+    return Notes[static_cast<std::size_t>(index)];
+  }
+
+  // Held in the column itself: a song has many columns, each with a handful of notes.
+  std::array<Note, MaxNotes> Notes{};
+  std::int32_t Count = 0;
 };
 
 using ChordRef = std::shared_ptr<Chord>;
