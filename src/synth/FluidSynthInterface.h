@@ -19,6 +19,10 @@ public:
   // FluidSynthException when the library is missing.
   explicit FluidSynthInterface(AudioOutput output = AudioOutput::Device);
 
+  // Voices enough that none is stolen while every instrument is held at the fastest tempo with
+  // sustaining presets; the library's default of 256 is not.
+  static constexpr int Polyphony = 1024;
+
   // Sounds the note of a staff position (0 to 16) and accidental (-1, 0, 1) at the velocity
   // of a column volume; returns the key, for StopNote.
   int PlayNote(int channel, int position, int accidental, int volume);
@@ -57,6 +61,11 @@ public:
 
   // The file name without a trailing ".sf2" in any letter case.
   static QString DisplayName(const QString& fileName);
+
+  // Notes timed on the synthesizer's sample clock; nullptr without the library.
+  FluidSequencer* Sequencer() const { return FSWrapper->Sequencer.get(); }
+  // Voices sounding now, releasing ones included.
+  int ActiveVoiceCount() const { return FSWrapper->ActiveVoiceCount(); }
 
   bool AudioIsSilent() const;
   // Renders frames of interleaved stereo now; for a facade made without audio output.
