@@ -1,5 +1,26 @@
 #include "PlaybackRig.h"
 
+void RecordingNotes::Anchor(double nowMs)
+{
+  AnchoredAt.push_back(nowMs);
+  if (Forward)
+    Forward->Anchor(nowMs);
+}
+
+void RecordingNotes::NoteOn(double dueMs, int channel, int key, int velocity)
+{
+  Notes.push_back({true, dueMs, channel, key, velocity});
+  if (Forward)
+    Forward->NoteOn(dueMs, channel, key, velocity);
+}
+
+void RecordingNotes::NoteOff(double dueMs, int channel, int key)
+{
+  Notes.push_back({false, dueMs, channel, key, 0});
+  if (Forward)
+    Forward->NoteOff(dueMs, channel, key);
+}
+
 std::vector<double> RecordingNotes::OnTimes() const
 {
   std::vector<double> times;

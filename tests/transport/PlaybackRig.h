@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-// Every note the playback hands over, with the time it is due.
+// Every note the playback hands over, with the time it is due; also handed on to Forward.
 class RecordingNotes : public NoteOutput {
 public:
   struct Note {
@@ -24,21 +24,16 @@ public:
     int Velocity;
   };
 
-  void Anchor(double nowMs) override { AnchoredAt.push_back(nowMs); }
-  void NoteOn(double dueMs, int channel, int key, int velocity) override
-  {
-    Notes.push_back({true, dueMs, channel, key, velocity});
-  }
-  void NoteOff(double dueMs, int channel, int key) override
-  {
-    Notes.push_back({false, dueMs, channel, key, 0});
-  }
+  void Anchor(double nowMs) override;
+  void NoteOn(double dueMs, int channel, int key, int velocity) override;
+  void NoteOff(double dueMs, int channel, int key) override;
   // The due times of the note-ons, in the order handed over.
   std::vector<double> OnTimes() const;
   std::vector<Note> Offs() const;
 
   std::vector<double> AnchoredAt;
   std::vector<Note> Notes;
+  NoteOutput* Forward = nullptr;
 };
 
 // Frames by the test's hand: the playback asks, the test runs them.
