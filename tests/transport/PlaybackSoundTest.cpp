@@ -43,11 +43,13 @@ TEST_F(PlaybackSoundTest, AMuteMarkAfterANoteOfTheSameKeySilencesItInThatColumn)
   double loudness[2] = {};
   for (const bool muteFirst : {false, true}) {
     Song().CreateNewSong();
-    if (muteFirst)
+    if (muteFirst) {
       ASSERT_TRUE(AddNote(0, -1 - Car, 2));
+    }
     ASSERT_TRUE(AddNote(0, Car, 1, 1));
-    if (!muteFirst)
+    if (!muteFirst) {
       ASSERT_TRUE(AddNote(0, -1 - Car, 2));
+    }
     Left.clear();
     Play(Output);
     RunFor(1000);

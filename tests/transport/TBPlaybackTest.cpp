@@ -153,8 +153,9 @@ TEST_F(TBPlaybackTest, ASpeedMarkSoundsOnTimeAndSetsTheStepsAfterIt)
       NextFrame();
       // The staff and the character never run backwards.
       EXPECT_GE(Playback->StaffOffset(), 0);
-      if (Playback->Position() != TBPlayback::RunningIn || !Notes.Notes.empty())
+      if (Playback->Position() != TBPlayback::RunningIn || !Notes.Notes.empty()) {
         EXPECT_GE(Playback->CharacterOffset(), 0);
+      }
     }
     const auto steps = Intervals(Notes.OnTimes());
     ASSERT_GE(steps.size(), c.intervals.size());
@@ -185,8 +186,9 @@ TEST_F(TBPlaybackTest, WithLoopTheSongTempoReturnsBeforeColumnZero)
     Song().CreateNewSong();
     FillColumns();
     ASSERT_TRUE(Song().EditBookmark(*ChordAt(27), 600));
-    if (c.columnZeroTempo > 0)
+    if (c.columnZeroTempo > 0) {
       ASSERT_TRUE(Song().EditBookmark(*ChordAt(0), c.columnZeroTempo));
+    }
     ToolBar.LoopEnabled = true;
     Notes.Notes.clear();
     Play();
@@ -306,8 +308,9 @@ TEST_F(TBPlaybackTest, TheCharacterMovesOnSmoothlyThroughEveryHandOver)
     previous = x;
     if (Playback->Position() != states.back())
       states.push_back(Playback->Position());
-    if (Playback->Position() == TBPlayback::StaffScrolling)
+    if (Playback->Position() == TBPlayback::StaffScrolling) {
       EXPECT_EQ(x, 515);
+    }
   }
   // 20 ms of a 200 ms step is 6 pixels; truncation adds at most one.
   EXPECT_LE(largest, 7);
