@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 
+#include "app/PlainCanvas.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -50,7 +52,11 @@ void AppFixture::AnswerTempoSheet(const QString& text, int key)
 
 double AppFixture::Loudness() { return Rms(Synth().Render(4410)); }
 
-void AppFixture::RenderSilence() { Synth().Render(3 * 44100); }
+void AppFixture::RenderSilence()
+{
+  Window().Previews().ReleaseAll();
+  Synth().Render(3 * 44100);
+}
 
 QString AppFixture::ShownTitle() const
 {

@@ -45,7 +45,7 @@ protected:
   static void AnswerTempoSheet(const QString& text, int key);
   // Loudness of the next tenth of a second the synthesizer renders.
   double Loudness();
-  // Lets the synthesizer fall silent.
+  // Releases the preview notes and lets the synthesizer fall silent.
   void RenderSilence();
   // Whether the title shows the song's name with the modified mark.
   QString ShownTitle() const;

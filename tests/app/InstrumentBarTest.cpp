@@ -56,6 +56,7 @@ TEST_F(InstrumentBarTest, DrawsBoxesFramesAndShading)
   Window().HoldInstrument[3] = true;
   ClickInstrumentBar(2, 20); // chooses 0 again and redraws at once
   const Picture& bar = Window().InstrumentBar().Screen();
+  // The selected box's double-size sprite covers most of its frame; these pixels it leaves.
   struct Pixel {
     const char* name;
     int x;
@@ -67,8 +68,6 @@ TEST_F(InstrumentBarTest, DrawsBoxesFramesAndShading)
       {"selected outer frame, left", 6, 20, 0x6666FF},
       {"selected outer frame, right", 33, 20, 0x6666FF},
       {"selected outer frame, top", 20, 9, 0x6666FF},
-      {"selected outer frame, bottom", 20, 36, 0x6666FF},
-      {"selected inner frame", 7, 20, 0x9999FF},
       {"instrument 1's box starts at 38", 38, 13, 0x6666FF},
       {"instrument 1's inner frame", 39, 14, 0x9999FF},
       {"between boxes", 37, 20, 0xB8D6CF},

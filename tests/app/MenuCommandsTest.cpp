@@ -33,6 +33,12 @@ protected:
     Sheets.dialogs.clear();
   }
 
+  QByteArray SavedText() const
+  {
+    QFile saved(SavedFile);
+    return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+  }
+
   const QString SavedFile = Files.File("Saved.qvn");
 };
 
@@ -86,13 +92,10 @@ TEST_F(MenuCommandsTest, NewAsksOnceAndFollowsTheAnswer)
     EXPECT_EQ(Sheets.questions[0].buttons, Buttons);
     EXPECT_EQ(Song().CurChords[1]->NumberOfNotes() == 0, c.reset) << c.name;
     EXPECT_EQ(ShownTitle(), c.title) << c.name;
+    if (c.answer == Save)
+      EXPECT_EQ(SavedText().count("<tumbo>"), 2) << "the changed song was written first";
     Sheets.dialogs.clear();
   }
-  // Save wrote the changed song before the new one replaced it.
-  Sheets.questionAnswer = DontSave;
-  Sheets.openAnswer = SavedFile;
-  Item("FileOpen").trigger();
-  EXPECT_EQ(Song().CurChords[1]->NumberOfNotes(), 1);
 }
 
 TEST_F(MenuCommandsTest, ASaveThatWritesNothingAbandonsNew)
@@ -200,18 +203,13 @@ TEST_F(MenuCommandsTest, ImportAsksThenGivesAnUntitledChangedSong)
   EXPECT_EQ(ShownTitle(), "Quavorn - Untitled*");
 
   // Save asks for a name and leaves the file that was open before alone.
-  const QByteArray before = [&] {
-    QFile saved(SavedFile);
-    return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
-  }();
+  const QByteArray before = SavedText();
   Sheets.dialogs.clear();
   Sheets.saveAnswer = Files.File("Imported.qvn");
   Item("FileSave").trigger();
   EXPECT_EQ(Sheets.dialogs, QStringList{"save Quavorn Song (*.qvn) MySong.qvn"});
   EXPECT_EQ(ShownTitle(), "Quavorn - Imported");
-  QFile saved(SavedFile);
-  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll(), before);
+  EXPECT_EQ(SavedText(), before);
 }
 
 TEST_F(MenuCommandsTest, ImportRefusesATextThatIsNotATbcSong)
