@@ -92,8 +92,9 @@ TEST_F(MenuCommandsTest, NewAsksOnceAndFollowsTheAnswer)
     EXPECT_EQ(Sheets.questions[0].buttons, Buttons);
     EXPECT_EQ(Song().CurChords[1]->NumberOfNotes() == 0, c.reset) << c.name;
     EXPECT_EQ(ShownTitle(), c.title) << c.name;
-    if (c.answer == Save)
+    if (c.answer == Save) {
       EXPECT_EQ(SavedText().count("<tumbo>"), 2) << "the changed song was written first";
+    }
     Sheets.dialogs.clear();
   }
 }
@@ -169,8 +170,9 @@ TEST_F(MenuCommandsTest, ClosingAsksOnlyAboutChanges)
     const int quitsBefore = Quits;
     EXPECT_EQ(Window().close(), c.closes) << c.name;
     ASSERT_EQ(Sheets.questions.size(), c.questions) << c.name;
-    if (c.questions > 0)
+    if (c.questions > 0) {
       EXPECT_EQ(Sheets.questions[0].title, "Close");
+    }
     EXPECT_EQ(Quits - quitsBefore, c.closes ? 1 : 0) << c.name;
     Window().show();
   }
