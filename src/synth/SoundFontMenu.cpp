@@ -39,3 +39,11 @@ void SoundFontMenu::DisableAllMenuItems()
       action->setChecked(false);
   }
 }
+
+void SoundFontMenu::CheckCustomChannels()
+{
+  for (QAction* action : TheMenu.actions()) {
+    if (action->objectName() == QLatin1String("CustomChannels"))
+      action->setChecked(true);
+  }
+}

@@ -21,6 +21,7 @@ public:
   void Append(SFMenuItem* item);
   // Clears the check of every SoundFont item and of "Custom...", so that the caller can check one.
   void DisableAllMenuItems();
+  void CheckCustomChannels();
 
   const std::vector<SFMenuItem*>& SFMenuItems() const { return Items; }
   QMenu& Menu() { return TheMenu; }
