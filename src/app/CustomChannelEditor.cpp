@@ -3,9 +3,9 @@
 #include "app/ChannelList.h"
 #include "app/PresetDrop.h"
 #include "app/PresetList.h"
+#include "app/SFMenuItem.h"
+#include "app/SoundFontMenu.h"
 #include "synth/FluidSynthInterface.h"
-#include "synth/SFMenuItem.h"
-#include "synth/SoundFontMenu.h"
 
 #include <QComboBox>
 #include <QPointer>

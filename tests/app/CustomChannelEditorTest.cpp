@@ -3,9 +3,9 @@
 #include "app/ChannelList.h"
 #include "app/CustomChannelEditor.h"
 #include "app/PresetList.h"
+#include "app/SFMenuItem.h"
+#include "app/SoundFontMenu.h"
 #include "synth/FluidSynthInterface.h"
-#include "synth/SFMenuItem.h"
-#include "synth/SoundFontMenu.h"
 #include "view/SpriteBank.h"
 
 #include <QApplication>
@@ -44,7 +44,6 @@ protected:
   CustomChannelEditorTest()
   {
     Menu.addAction(CustomChannels);
-    CustomChannels->setObjectName(QStringLiteral("CustomChannels"));
     CustomChannels->setCheckable(true);
     SoundFonts.AddStartUpItems();
   }
@@ -104,7 +103,7 @@ protected:
   FluidSynthInterface MidiOutput{AudioOutput::Offline};
   QMenu Menu;
   QAction* CustomChannels = new QAction(QStringLiteral("Custom..."), &Menu);
-  SoundFontMenu SoundFonts{Menu, MidiOutput};
+  SoundFontMenu SoundFonts{Menu, CustomChannels, MidiOutput};
   SpriteBank Sprites = SpriteBank::FromPictureFiles();
   QWidget MainWindow;
   QPointer<CustomChannelEditor> Editor;
@@ -286,7 +285,7 @@ TEST_F(CustomChannelEditorTest, WhatTheEditorCannotUseIsRefusedAndChangesNothing
 TEST_F(CustomChannelEditorTest, WithoutSoundFontItemsThereIsNothingToChooseOrDrop)
 {
   QMenu emptyMenu;
-  SoundFontMenu noSoundFonts(emptyMenu, MidiOutput);
+  SoundFontMenu noSoundFonts(emptyMenu, nullptr, MidiOutput);
   Editor = &CustomChannelEditor::Open(MainWindow, MidiOutput, noSoundFonts, Sprites.SpriteBib, [this] { ++Changes; });
   EXPECT_EQ(SoundFontList().count(), 0);
   EXPECT_EQ(Presets().rowCount(), 0);
