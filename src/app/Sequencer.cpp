@@ -76,7 +76,7 @@ Sequencer::Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInte
     , MidiOutput(midiOutput)
     , SoundFonts(soundFonts)
     , Synthesizer(midiOutput)
-    , MenuChecks(soundFonts, *menuBar->Item(QStringLiteral("CustomChannels")))
+    , MenuChecks(soundFonts)
     , Preview(midiOutput)
     , OwnSheets(this)
     , TheMenuBar(menuBar)

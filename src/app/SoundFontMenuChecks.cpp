@@ -3,17 +3,14 @@
 #include "app/SFMenuItem.h"
 #include "app/SoundFontMenu.h"
 
-#include <QAction>
-
-SoundFontMenuChecks::SoundFontMenuChecks(SoundFontMenu& menu, QAction& customChannels)
+SoundFontMenuChecks::SoundFontMenuChecks(SoundFontMenu& menu)
     : Menu(menu)
-    , CustomChannels(customChannels)
 {
 }
 
 void SoundFontMenuChecks::DisableAllMenuItems() { Menu.DisableAllMenuItems(); }
 
-void SoundFontMenuChecks::CheckCustomChannels() { CustomChannels.setChecked(true); }
+void SoundFontMenuChecks::CheckCustomChannels() { Menu.CheckCustomChannels(); }
 
 void SoundFontMenuChecks::CheckSoundFontItem(std::int32_t index)
 {

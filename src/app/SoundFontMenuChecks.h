@@ -2,14 +2,12 @@
 
 #include "model/SoundFontMenuMarks.h"
 
-class QAction;
 class SoundFontMenu;
 
 // The song files' view of the SoundFonts menu's check marks.
 class SoundFontMenuChecks : public SoundFontMenuMarks {
 public:
-  // customChannels is the menu's "Custom..." item.
-  SoundFontMenuChecks(SoundFontMenu& menu, QAction& customChannels);
+  explicit SoundFontMenuChecks(SoundFontMenu& menu);
 
   void DisableAllMenuItems() override;
   void CheckCustomChannels() override;
@@ -17,5 +15,4 @@ public:
 
 private:
   SoundFontMenu& Menu;
-  QAction& CustomChannels;
 };
