@@ -1,3 +1,4 @@
+#include "SignalAnalysis.h"
 #include "support/TempFolder.h"
 
 #include <QByteArray>
@@ -15,7 +16,6 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -115,48 +115,9 @@ double Rms(const std::vector<float>& signal, std::size_t from = 0, std::size_t t
   return to > from ? std::sqrt(sum / double(to - from)) : 0;
 }
 
-double KeyHz(double key)
-{
-  return 440 * std::pow(2.0, (key - 69) / 12.0);
-}
-
 double Db(double power)
 {
   return std::max(-60.0, 10 * std::log10(std::max(power, 1e-12)));
-}
-
-void Fft(std::vector<std::complex<double>>& data)
-{
-  const std::size_t n = data.size();
-  for (std::size_t i = 1, j = 0; i < n; ++i) {
-    std::size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1)
-      j ^= bit;
-    j ^= bit;
-    if (i < j)
-      std::swap(data[i], data[j]);
-  }
-  for (std::size_t length = 2; length <= n; length <<= 1) {
-    const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / double(length));
-    for (std::size_t start = 0; start < n; start += length) {
-      std::complex<double> w = 1;
-      for (std::size_t k = 0; k < length / 2; ++k, w *= step) {
-        const std::complex<double> odd = w * data[start + k + length / 2];
-        data[start + k + length / 2] = data[start + k] - odd;
-        data[start + k] += odd;
-      }
-    }
-  }
-}
-
-// Hann-windowed spectrum of size frames from start; size is a power of two.
-std::vector<std::complex<double>> WindowedSpectrum(const std::vector<float>& signal, std::size_t start, std::size_t size)
-{
-  std::vector<std::complex<double>> data(size);
-  for (std::size_t i = 0; i < size; ++i)
-    data[i] = signal[start + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(size)));
-  Fft(data);
-  return data;
 }
 
 // The strongest frequency within a semitone of the key's, refined between bins. The long window
