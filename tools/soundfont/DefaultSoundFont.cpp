@@ -102,7 +102,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& star = timbres[3];  // shimmering glockenspiel with a long ring
   star.Name = "Star";
-  star.AttenuationCb = 180;
+  star.AttenuationCb = 150;
   star.Steady = {{.Ratio = 1, .Amplitude = 1},
                  {.Ratio = 1, .Amplitude = 0.25, .DetuneHz = 1.2},
                  {.Ratio = 2.76, .Amplitude = 0.3},
@@ -111,7 +111,6 @@ std::vector<Timbre> MakeTimbres()
   star.Breath = {.Amplitude = 0.15, .Decay = 0.002, .CenterHz = 7000, .Q = 1};
   star.Volume = {.Attack = 0.001, .Decay = 4.0, .Sustain = 0, .Release = 0.6};
   star.ReverbPermille = 300;
-  star.ChorusPermille = 100;
 
   Timbre& flower = timbres[4];  // breathy flute
   flower.Name = "Flower";
@@ -139,7 +138,7 @@ std::vector<Timbre> MakeTimbres()
   dog.Steady = Harmonics(40, 1);
   dog.Formants = {{600, 200, 3}, {1400, 300, 2}};
   dog.Breath = {.Amplitude = 0.8, .Decay = 0.06, .CenterHz = 1200, .Q = 2};
-  dog.Volume = {.Attack = 0.005, .Hold = 0.08, .Decay = 0.6, .Sustain = 0, .Release = 0.08};
+  dog.Volume = {.Attack = 0.005, .Hold = 0.1, .Decay = 0.8, .Sustain = 0, .Release = 0.08};
   dog.Modulation = {.Attack = 0.01, .Decay = 0.15, .Sustain = 0};
   dog.FilterCents = 8800;
   dog.ModEnvToFilter = 2400;
@@ -191,7 +190,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& face = timbres[10];  // drawbar organ with key click
   face.Name = "Face";
-  face.AttenuationCb = 160;
+  face.AttenuationCb = 125;
   face.OnsetSeconds = 0.01;
   face.Steady = {{.Ratio = 1, .Amplitude = 1},   {.Ratio = 2, .Amplitude = 0.7},  {.Ratio = 3, .Amplitude = 0.5},
                  {.Ratio = 4, .Amplitude = 0.4}, {.Ratio = 6, .Amplitude = 0.25}, {.Ratio = 8, .Amplitude = 0.25}};
@@ -199,7 +198,6 @@ std::vector<Timbre> MakeTimbres()
   face.Volume = {.Attack = 0.005, .Decay = 3.0, .Sustain = 0, .Release = 0.06};
   face.WobbleHz = 6.5;
   face.WobbleToVolume = 20;
-  face.ChorusPermille = 100;
 
   Timbre& plane = timbres[11];  // two detuned saws
   plane.Name = "Plane";
@@ -234,7 +232,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& heart = timbres[14];  // electric piano
   heart.Name = "Heart";
-  heart.AttenuationCb = 200;
+  heart.AttenuationCb = 160;
   heart.OnsetSeconds = 0.25;
   heart.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.3}, {.Ratio = 3, .Amplitude = 0.08}};
   heart.Onset = {{.Ratio = 1, .Amplitude = 0.4, .Decay = 0.08},
@@ -243,7 +241,6 @@ std::vector<Timbre> MakeTimbres()
   heart.Volume = {.Attack = 0.002, .Decay = 3.5, .Sustain = 0, .Release = 0.3};
   heart.WobbleHz = 4.5;
   heart.WobbleToVolume = 30;
-  heart.ChorusPermille = 100;
 
   Timbre& coin = timbres[15];  // coin: a fourth below, then the note
   coin.Name = "Coin";
@@ -281,7 +278,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& ghost = timbres[18];  // soft, slow, wavering pad
   ghost.Name = "Ghost";
-  ghost.AttenuationCb = 225;
+  ghost.AttenuationCb = 190;
   ghost.Steady = Join(Harmonics(5, 2, true), BeatingCopy(Harmonics(5, 2, true), 1.2), 0.5);
   ghost.Volume = {.Attack = 0.12, .Decay = 4.0, .Sustain = 0, .Release = 0.5};
   ghost.FilterCents = 9000;
@@ -289,7 +286,6 @@ std::vector<Timbre> MakeTimbres()
   ghost.VibratoHz = 4;
   ghost.VibratoCents = 20;
   ghost.ReverbPermille = 300;
-  ghost.ChorusPermille = 100;
 
   return timbres;
 }
@@ -340,7 +336,6 @@ SoundFontWriter::Zone GlobalZone(const Timbre& timbre)
   zone.push_back(Gen::Value(Oper::ModLfoToVolume, timbre.WobbleToVolume));
   zone.push_back(Gen::Value(Oper::InitialAttenuation, timbre.AttenuationCb));
   zone.push_back(Gen::Value(Oper::ReverbEffectsSend, timbre.ReverbPermille));
-  zone.push_back(Gen::Value(Oper::ChorusEffectsSend, timbre.ChorusPermille));
   zone.push_back(Gen::Value(Oper::SampleModes, 1));
   return zone;
 }

@@ -70,5 +70,6 @@ struct Timbre {
   // hardware.
   int AttenuationCb = 0;
   int ReverbPermille = 150;
-  int ChorusPermille = 0;
+  // No chorus send: the program leaves the library's strong chorus on, which lifts some keys
+  // by several decibels over their neighbours; shimmer comes from beating copies and wobble.
 };
