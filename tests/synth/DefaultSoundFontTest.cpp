@@ -249,8 +249,8 @@ TEST_F(DefaultSoundFontTest, EveryStaffKeySoundsOnEveryPresetAndStopsAfterItsRel
 
 TEST_F(DefaultSoundFontTest, EveryPresetPlaysInTune)
 {
-  // Past the pitch sweeps of the animal calls and the coin, on keys in each sample's range. The
-  // slightly detuned copies that make the chorus of Plane and Ghost may pull the peak by their
+  // Past the coin's first tone, on keys in each sample's range. The slightly detuned copies that
+  // make the chorus of Plane and the beats of Star and Ghost may pull the peak by their
   // detuning; anything further off is out of tune.
   const std::size_t settled = sampleRate * 35 / 100;
   for (int program = 0; program < 19; ++program) {

@@ -130,10 +130,11 @@ std::vector<Timbre> MakeTimbres()
   pocketo.Onset = {{.Ratio = 2, .Amplitude = 0.6, .Decay = 0.01}};
   pocketo.Volume = {.Attack = 0.002, .Decay = 2.5, .Sustain = 0, .Release = 0.08};
 
-  Timbre& dog = timbres[6];  // bark: a noisy, falling "woof"
+  Timbre& dog = timbres[6];  // bark: a noisy "woof" that darkens
   dog.Name = "Dog";
   dog.SpreadPhases = true;
   dog.OnsetSeconds = 0.08;
+  // Voices with formants have a sample for every staff key; short loops keep the file small.
   dog.LoopSeconds = 0.06;
   dog.Steady = Harmonics(40, 1);
   dog.Formants = {{600, 200, 3}, {1400, 300, 2}};
@@ -144,7 +145,7 @@ std::vector<Timbre> MakeTimbres()
   dog.ModEnvToFilter = 2400;
   dog.FilterQ = 60;
 
-  Timbre& cat = timbres[7];  // meow: pitch and vowel rise, then fall
+  Timbre& cat = timbres[7];  // meow: the vowel opens, then closes
   cat.Name = "Cat";
   cat.SpreadPhases = true;
   cat.LoopSeconds = 0.06;
