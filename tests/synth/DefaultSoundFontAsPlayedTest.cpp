@@ -72,21 +72,8 @@ struct Stereo {
 // cents, over 93 ms from start.
 double CentsOffKey(const Stereo& sound, std::size_t start, int key)
 {
-  constexpr std::size_t size = 4096;
-  constexpr std::size_t padded = 65536;
-  const std::vector<std::complex<double>> data = WindowedSpectrum(sound.Mono(), start, size, padded);
-  const auto first = static_cast<std::size_t>(KeyHz(key - 4) * padded / sampleRate);
-  const auto last = static_cast<std::size_t>(KeyHz(key + 4) * padded / sampleRate) + 1;
-  std::size_t peak = first;
-  for (std::size_t bin = first; bin <= last; ++bin) {
-    if (std::abs(data[bin]) > std::abs(data[peak]))
-      peak = bin;
-  }
-  const double left = std::abs(data[peak - 1]);
-  const double centre = std::abs(data[peak]);
-  const double right = std::abs(data[peak + 1]);
-  const double offset = 0.5 * (left - right) / (left - 2 * centre + right);
-  return 1200 * std::log2((double(peak) + offset) * sampleRate / padded / KeyHz(key));
+  const double hz = StrongestHz(WindowedSpectrum(sound.Mono(), start, 4096, 65536), KeyHz(key - 4), KeyHz(key + 4), sampleRate);
+  return 1200 * std::log2(hz / KeyHz(key));
 }
 
 // Brightness: where the power of the note's first 0.19 s lies on average, in semitones above its

@@ -124,20 +124,7 @@ double Db(double power)
 // spans several vibrato cycles.
 double PitchNear(const std::vector<float>& signal, std::size_t start, int key)
 {
-  constexpr std::size_t fftSize = 32768;
-  const std::vector<std::complex<double>> data = WindowedSpectrum(signal, start, fftSize);
-  const auto first = static_cast<std::size_t>(KeyHz(key - 1) * fftSize / sampleRate);
-  const auto last = static_cast<std::size_t>(KeyHz(key + 1) * fftSize / sampleRate) + 1;
-  std::size_t peak = first;
-  for (std::size_t bin = first; bin <= last; ++bin) {
-    if (std::abs(data[bin]) > std::abs(data[peak]))
-      peak = bin;
-  }
-  const double left = std::log(std::abs(data[peak - 1]));
-  const double centre = std::log(std::abs(data[peak]));
-  const double right = std::log(std::abs(data[peak + 1]));
-  const double offset = 0.5 * (left - right) / (left - 2 * centre + right);
-  return (double(peak) + offset) * sampleRate / fftSize;
+  return StrongestHz(WindowedSpectrum(signal, start, 32768), KeyHz(key - 1), KeyHz(key + 1), sampleRate);
 }
 
 // What a listener tells timbres apart by: the strength of each harmonic and of everything

@@ -47,3 +47,20 @@ std::vector<std::complex<double>> WindowedSpectrum(const std::vector<float>& sig
   Fft(data);
   return data;
 }
+
+double StrongestHz(const std::vector<std::complex<double>>& spectrum, double lowHz, double highHz, double sampleRate)
+{
+  const double binHz = sampleRate / double(spectrum.size());
+  const auto first = static_cast<std::size_t>(lowHz / binHz);
+  const auto last = static_cast<std::size_t>(highHz / binHz) + 1;
+  std::size_t peak = first;
+  for (std::size_t bin = first; bin <= last; ++bin) {
+    if (std::abs(spectrum[bin]) > std::abs(spectrum[peak]))
+      peak = bin;
+  }
+  const double left = std::log(std::abs(spectrum[peak - 1]));
+  const double centre = std::log(std::abs(spectrum[peak]));
+  const double right = std::log(std::abs(spectrum[peak + 1]));
+  const double offset = 0.5 * (left - right) / (left - 2 * centre + right);
+  return (double(peak) + offset) * binHz;
+}

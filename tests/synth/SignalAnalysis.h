@@ -13,3 +13,7 @@ double KeyHz(double key);
 // frames; padded, or size when padded is 0, is a power of two.
 std::vector<std::complex<double>> WindowedSpectrum(const std::vector<float>& signal, std::size_t start,
                                                    std::size_t size, std::size_t padded = 0);
+
+// The strongest frequency of a spectrum (sampleRate / its size hertz per bin) between two
+// frequencies, refined between bins by a parabola through the log magnitudes.
+double StrongestHz(const std::vector<std::complex<double>>& spectrum, double lowHz, double highHz, double sampleRate);
