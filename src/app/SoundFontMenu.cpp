@@ -47,3 +47,9 @@ void SoundFontMenu::DisableAllMenuItems()
   if (CustomChannels)
     CustomChannels->setChecked(false);
 }
+
+void SoundFontMenu::CheckCustomChannels()
+{
+  if (CustomChannels)
+    CustomChannels->setChecked(true);
+}
