@@ -66,7 +66,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& tumbo = timbres[0];  // square lead, the hero's voice
   tumbo.Name = "Tumbo";
-  tumbo.AttenuationCb = 240;
+  tumbo.AttenuationCb = 260;
   tumbo.Steady = Harmonics(40, 1.1, true);
   tumbo.Volume = {.Attack = 0.004, .Decay = 3.0, .Sustain = 0, .Release = 0.12};
   tumbo.FilterCents = 11000;
@@ -78,7 +78,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& fennic = timbres[1];  // plucked string
   fennic.Name = "Fennic";
-  fennic.AttenuationCb = 25;
+  fennic.AttenuationCb = 45;
   fennic.SpreadPhases = true;
   fennic.OnsetSeconds = 0.03;
   fennic.Steady = Harmonics(40, 1.3);
@@ -91,7 +91,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& dorli = timbres[2];  // music box
   dorli.Name = "Dorli";
-  dorli.AttenuationCb = 30;
+  dorli.AttenuationCb = 50;
   dorli.OnsetSeconds = 0.12;
   dorli.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 3, .Amplitude = 0.06}, {.Ratio = 5.4, .Amplitude = 0.12}};
   dorli.Onset = {{.Ratio = 5.4, .Amplitude = 0.5, .Decay = 0.05}, {.Ratio = 8.9, .Amplitude = 0.3, .Decay = 0.025}};
@@ -114,7 +114,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& flower = timbres[4];  // breathy flute
   flower.Name = "Flower";
-  flower.AttenuationCb = 110;
+  flower.AttenuationCb = 145;
   flower.OnsetSeconds = 0.08;
   flower.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.2}, {.Ratio = 3, .Amplitude = 0.08}};
   flower.Breath = {.Amplitude = 0.35, .Decay = 0.05, .CenterHz = 2500, .Q = 1.5};
@@ -127,7 +127,7 @@ std::vector<Timbre> MakeTimbres()
   pocketo.Name = "Pocketo";
   pocketo.SpreadPhases = true;
   pocketo.Steady = Pulse(0.125, 24);
-  pocketo.Onset = {{.Ratio = 2, .Amplitude = 0.6, .Decay = 0.01}};
+  pocketo.Onset = {{.Ratio = 2, .Amplitude = 0.4, .Decay = 0.01}};
   pocketo.Volume = {.Attack = 0.002, .Decay = 2.5, .Sustain = 0, .Release = 0.08};
 
   Timbre& dog = timbres[6];  // bark: a noisy "woof" that darkens
@@ -191,7 +191,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& face = timbres[10];  // drawbar organ with key click
   face.Name = "Face";
-  face.AttenuationCb = 125;
+  face.AttenuationCb = 140;
   face.OnsetSeconds = 0.01;
   face.Steady = {{.Ratio = 1, .Amplitude = 1},   {.Ratio = 2, .Amplitude = 0.7},  {.Ratio = 3, .Amplitude = 0.5},
                  {.Ratio = 4, .Amplitude = 0.4}, {.Ratio = 6, .Amplitude = 0.25}, {.Ratio = 8, .Amplitude = 0.25}};
@@ -202,7 +202,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& plane = timbres[11];  // two detuned saws
   plane.Name = "Plane";
-  plane.AttenuationCb = 50;
+  plane.AttenuationCb = 70;
   plane.SpreadPhases = true;
   plane.Steady = Join(Harmonics(40, 1), Harmonics(40, 1, false, 12), 0.8);
   plane.Volume = {.Attack = 0.005, .Decay = 3.0, .Sustain = 0, .Release = 0.15};
@@ -213,7 +213,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& boat = timbres[12];  // marimba
   boat.Name = "Boat";
-  boat.AttenuationCb = 30;
+  boat.AttenuationCb = 50;
   boat.OnsetSeconds = 0.1;
   boat.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 4, .Amplitude = 0.08}};
   boat.Onset = {{.Ratio = 4, .Amplitude = 0.5, .Decay = 0.04}, {.Ratio = 10, .Amplitude = 0.25, .Decay = 0.015}};
@@ -223,6 +223,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& car = timbres[13];  // two-tone horn honk
   car.Name = "Car";
+  car.AttenuationCb = 20;
   car.SpreadPhases = true;
   car.LoopSeconds = 0.06;
   car.Steady = Join(Pulse(0.35, 16), Transposed(Pulse(0.35, 16), 1.26), 0.45);
@@ -245,7 +246,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& coin = timbres[15];  // coin: a fourth below, then the note
   coin.Name = "Coin";
-  coin.AttenuationCb = 215;
+  coin.AttenuationCb = 235;
   coin.Steady = Harmonics(40, 1, true);
   coin.Volume = {.Attack = 0.001, .Hold = 0.05, .Decay = 1.2, .Sustain = 0, .Release = 0.1};
   coin.Modulation = {.Attack = 0.001, .Hold = 0.045, .Decay = 0.001, .Sustain = 0};
@@ -253,7 +254,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& plant = timbres[16];  // woody reed
   plant.Name = "Plant";
-  plant.AttenuationCb = 100;
+  plant.AttenuationCb = 130;
   plant.OnsetSeconds = 0.05;
   plant.Steady = {{.Ratio = 1, .Amplitude = 1},   {.Ratio = 2, .Amplitude = 0.1},  {.Ratio = 3, .Amplitude = 0.75},
                   {.Ratio = 4, .Amplitude = 0.08}, {.Ratio = 5, .Amplitude = 0.5}, {.Ratio = 7, .Amplitude = 0.3},
@@ -267,7 +268,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& maskel = timbres[17];  // steel drum
   maskel.Name = "Maskel";
-  maskel.AttenuationCb = 80;
+  maskel.AttenuationCb = 100;
   maskel.OnsetSeconds = 0.06;
   maskel.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.7}, {.Ratio = 3, .Amplitude = 0.35}, {.Ratio = 4, .Amplitude = 0.12}};
   maskel.Onset = {{.Ratio = 5.1, .Amplitude = 0.25, .Decay = 0.03}};
