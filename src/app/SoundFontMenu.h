@@ -26,6 +26,7 @@ public:
   QString AddSoundFont(const QString& file);
   // Clears the check of every SoundFont item and of "Custom...", so that the caller can check one.
   void DisableAllMenuItems();
+  void CheckCustomChannels();
 
   const std::vector<SFMenuItem*>& SFMenuItems() const { return Items; }
   QMenu& Menu() { return TheMenu; }
