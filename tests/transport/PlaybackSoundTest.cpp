@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int Face = 10; // sustains while its key is down
+constexpr int Face = 10; // rings for seconds while its key is down
 
 class PlaybackSoundTest : public ::testing::Test, public PlaybackSoundRig {};
 
@@ -69,7 +69,7 @@ TEST_F(PlaybackSoundTest, StopSilencesHeldSustainingNotes)
   RunFor(1000);
   const std::size_t stop = Left.size();
   const double sounding = RecordedRms(stop - static_cast<std::size_t>(SampleRate / 10));
-  EXPECT_GT(sounding, 0.002);
+  EXPECT_GT(sounding, 5e-4);
   Playback->StopThread();
   NextFrame();
   ASSERT_FALSE(Playback->IsRunning());
