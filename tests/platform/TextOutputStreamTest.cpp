@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 QByteArray Contents(const QString& path)
@@ -61,4 +66,31 @@ TEST(TextOutputStream, CannotOpenAFileInAFolderThatIsAFile)
   EXPECT_FALSE(stream.Open());
   EXPECT_FALSE(stream.Commit());
   EXPECT_FALSE(stream.ErrorString().isEmpty());
+}
+
+TEST(TextOutputStream, AWriteBeyondTheFileSizeLimitFailsWithTheSystemsReason)
+{
+  TempFolder folder;
+  const QString path = folder.File(QStringLiteral("limited.txt"));
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  TextOutputStream stream(path);
+  ASSERT_TRUE(stream.Open());
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit limited = previous;
+  limited.rlim_cur = 100000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  // Without the stream's own handling the limit's signal ends the test program here.
+  for (int i = 0; i < 20000; ++i)
+    stream.WriteLine(u"more than the limit allows");
+  const bool committed = stream.Commit();
+  setrlimit(RLIMIT_FSIZE, &previous);
+
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(stream.ErrorString(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+  EXPECT_EQ(Contents(path), QByteArray("old"));
 }
