@@ -18,17 +18,20 @@ QByteArray Contents(const QString& path)
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
+// An earlier version of the file, which a failed write must leave in place.
+bool WriteOld(const QString& path)
+{
+  QFile old(path);
+  return old.open(QIODevice::WriteOnly) && old.write("old") == 3;
+}
+
 }
 
 TEST(TextOutputStream, WritesUtf8LinesAndReplacesTheFileOnlyOnCommit)
 {
   TempFolder folder;
   const QString path = folder.File(QStringLiteral("out.txt"));
-  {
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-  }
+  ASSERT_TRUE(WriteOld(path));
   QByteArray expected;
   {
     TextOutputStream stream(path);
@@ -72,11 +75,7 @@ TEST(TextOutputStream, AWriteBeyondTheFileSizeLimitFailsWithTheSystemsReason)
 {
   TempFolder folder;
   const QString path = folder.File(QStringLiteral("limited.txt"));
-  {
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-  }
+  ASSERT_TRUE(WriteOld(path));
   TextOutputStream stream(path);
   ASSERT_TRUE(stream.Open());
   rlimit previous{};
