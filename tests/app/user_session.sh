@@ -35,9 +35,8 @@ title_marked() { [ "$(xdotool getwindowname "$window")" = "Quavorn - Tune*" ]; }
 wait_for 50 title_marked || fail "the title reads \"$(xdotool getwindowname "$window")\", not \"Quavorn - Tune*\""
 echo "title after the click: $(xdotool getwindowname "$window")"
 
-# The note rings for about a second (a column of volume 8 is soft; with no sound the recording
-# stays empty, amplitude 0); give
-# the recorder time to take it.
+# The note rings for about a second; give the recorder time to take it. A column of volume 8
+# sounds soft; with no sound at all the recording stays empty (amplitude 0).
 sleep 1.5
 stop_started
 
