@@ -175,3 +175,32 @@ TEST_F(EditingTest, TheToolBarsTempoAndMeasureChangesMarkTheSong)
   EXPECT_TRUE(Window().FileHasChanged());
   EXPECT_EQ(View().GetMeasureBackground()->Width(), 180);
 }
+
+TEST_F(EditingTest, HoveringShowsTheCurrentInstrumentsShadowWhereItsNoteWouldGo)
+{
+  Window().CurrentInstrument = 4;
+  const Picture before = View().Screen();
+  const int margin = View().GetViolinKey()->Width();
+  const int column = 2;
+  const int position = 8;
+  QTest::mouseMove(&View(), QPoint(margin + 60 * column + 30, 313 - 15 * position));
+  const Picture after = View().Screen();
+
+  const SeqSprite& sprite = Program->Sprites.SpriteBib[4];
+  const QRect shadow(margin + 60 * (column + 1) - 1 - 2 * sprite.Width(), 310 - 15 * position - sprite.Height(),
+                     2 * sprite.Width(), 2 * sprite.Height());
+  int darkened = 0;
+  for (int y = 0; y < after.Height(); ++y) {
+    for (int x = 0; x < after.Width(); ++x) {
+      const Color was = before.Pixel(x, y);
+      const Color now = after.Pixel(x, y);
+      if (was == now)
+        continue;
+      ASSERT_TRUE(shadow.contains(x, y)) << "changed outside the shadow at " << x << ", " << y;
+      EXPECT_EQ(now, RGB(Red(was) / 2, Green(was) / 2, Blue(was) / 2)) << x << ", " << y;
+      ++darkened;
+    }
+  }
+  EXPECT_GT(darkened, 0);
+  EXPECT_FALSE(Window().FileHasChanged());
+}

@@ -3,6 +3,7 @@
 #include "app/PlainCanvas.h"
 #include "app/StartUp.h"
 #include "synth/FluidLibraryAccess.h"
+#include "view/PictureAccessor.h"
 #include "app/SFMenuItem.h"
 
 #include <QApplication>
@@ -183,16 +184,36 @@ TEST_F(StartUpTest, IgnoresAHandedOverDocumentThatDoesNotExist)
   EXPECT_TRUE(Sheets.errors.empty());
 }
 
-TEST(MissingLibrary, StartUpReportsItExactlyAndEndsWithStatusOne)
+// What start-up reports, and its status, when it cannot build what the program needs.
+int FailedStartUp(QStringList& reports)
+{
+  const int status = RunQuavorn(*qApp, [&](const QString& message) { reports.append(message); });
+  for (const QWidget* widget : QApplication::topLevelWidgets())
+    EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
+  return status;
+}
+
+TEST(FailedStartUp, AMissingLibraryIsReportedExactlyWithStatusOne)
 {
   TemporaryDataHome dataHome;
   TempFolder empty;
   FluidLibraryAccess::SetLibraryCandidates({empty.File("libfluidsynth.so.3")});
   QStringList reports;
-  const int status = RunQuavorn(*qApp, [&](const QString& message) { reports.append(message); });
+  const int status = FailedStartUp(reports);
   FluidLibraryAccess::SetLibraryCandidates(FluidLibraryAccess::DefaultLibraryCandidates());
   EXPECT_EQ(status, 1);
   EXPECT_EQ(reports, QStringList{"The fluidsynth library cannot be found!"});
-  for (const QWidget* widget : QApplication::topLevelWidgets())
-    EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
+}
+
+TEST(FailedStartUp, AMissingPictureIsReportedByNameWithStatusOne)
+{
+  TemporaryDataHome dataHome;
+  TempFolder empty;
+  PictureAccessor::UseFolderForTesting(empty.Path());
+  QStringList reports;
+  const int status = FailedStartUp(reports);
+  PictureAccessor::UseFolderForTesting(QString());
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].contains("\"Tumbo.png\"")) << reports[0].toStdString();
 }
