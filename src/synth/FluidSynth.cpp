@@ -25,6 +25,7 @@ void FluidSynth::DeleteSynthesizer()
     QUAVORN_FLUID(delete_fluid_audio_driver)(MyAudioDriver);
   MyAudioDriver = nullptr;
   MidiPlayer.reset();
+  Sequencer.reset();
   SoundFonts.clear();
   if (MySynth)
     QUAVORN_FLUID(delete_fluid_synth)(MySynth);
@@ -36,7 +37,9 @@ void FluidSynth::ReloadSynthesizer()
   if (!FluidsynthPresent())
     return;
   DeleteSynthesizer();
-  Settings->CreateSynthWithDriver(MySynth, MyAudioDriver);
+  Settings->CreateSynthWithDriver(MySynth, MyAudioDriver, [this](fluid_synth_t* synth) {
+    Sequencer = std::make_unique<FluidSequencer>(synth);
+  });
   MidiPlayer = std::make_unique<FluidMidiPlayer>(MySynth);
 }
 
@@ -142,6 +145,11 @@ void FluidSynth::GetProgram(int channel, unsigned& soundFontID, unsigned& bank, 
 int FluidSynth::CountMidiChannels() const
 {
   return FluidsynthPresent() ? QUAVORN_FLUID(fluid_synth_count_midi_channels)(MySynth) : 0;
+}
+
+int FluidSynth::ActiveVoiceCount() const
+{
+  return FluidsynthPresent() ? QUAVORN_FLUID(fluid_synth_get_active_voice_count)(MySynth) : 0;
 }
 
 float FluidSynth::Gain() const

@@ -2,6 +2,7 @@
 
 #include "synth/FluidLibraryAccess.h"
 #include "synth/FluidMidiPlayer.h"
+#include "synth/FluidSequencer.h"
 #include "synth/FluidSoundFont.h"
 #include "synth/FluidSynthSettings.h"
 
@@ -15,7 +16,8 @@
 
 // One synthesizer with its audio driver, its settings and the SoundFonts loaded into it.
 // The library's order holds throughout: settings, synthesizer, audio driver are made in that
-// order and deleted in reverse, and the MIDI player goes before the synthesizer it plays.
+// order and deleted in reverse, and the MIDI player and the sequencer go before the
+// synthesizer they play.
 class FluidSynth : public FluidLibraryAccess {
 public:
   // FluidSynthException when the library is missing.
@@ -43,6 +45,8 @@ public:
   // The channel's program; the arguments keep their values when the library gives none.
   void GetProgram(int channel, unsigned& soundFontID, unsigned& bank, unsigned& preset) const;
   int CountMidiChannels() const;
+  // Voices sounding now, releasing ones included.
+  int ActiveVoiceCount() const;
   float Gain() const;
   void SetGain(float gain);
   // Renders frames of interleaved stereo now; for a synthesizer without audio driver.
@@ -50,6 +54,7 @@ public:
 
   std::unique_ptr<FluidSynthSettings> Settings;
   std::unique_ptr<FluidMidiPlayer> MidiPlayer;
+  std::unique_ptr<FluidSequencer> Sequencer;
   std::vector<std::shared_ptr<FluidSoundFont>> SoundFonts;
 
 protected:

@@ -76,6 +76,7 @@ FluidSynthInterface::FluidSynthInterface(AudioOutput output)
   FluidSynthSettings& settings = *FSWrapper->Settings;
   settings.Synth.set_midi_channels(32);
   settings.Synth.set_gain(0.6);
+  settings.Synth.set_polyphony(Polyphony);
   // 4 periods of 128 frames buffer 512 frames, 11.6 ms at 44.1 kHz: a placed note is heard
   // at once, and four periods leave the driver room against dropouts.
   settings.Audio.set_periods(4);

@@ -18,6 +18,10 @@ public:
   // FluidSynthException when the library is missing.
   explicit FluidSynthInterface(AudioOutput output = AudioOutput::Device);
 
+  // Voices enough that none is stolen while every instrument is held at the fastest tempo with
+  // sustaining presets; the library's default of 256 is not.
+  static constexpr int Polyphony = 1024;
+
   // Sounds the note of a staff position (0 to 16) and accidental (-1, 0, 1) at the velocity
   // of a column volume; returns the key, for StopNote.
   int PlayNote(int channel, int position, int accidental, int volume);
@@ -58,6 +62,11 @@ public:
   // What start-up did to the SoundFonts folder that the user must hear of (a damaged default
   // SoundFont put back); empty when there is nothing to tell.
   const QString& StartUpNotice() const { return DefaultSoundFontNotice; }
+
+  // Notes timed on the synthesizer's sample clock; nullptr without the library.
+  FluidSequencer* Sequencer() const { return FSWrapper->Sequencer.get(); }
+  // Voices sounding now, releasing ones included.
+  int ActiveVoiceCount() const { return FSWrapper->ActiveVoiceCount(); }
 
   bool AudioIsSilent() const;
   // Renders frames of interleaved stereo now; for a facade made without audio output.
