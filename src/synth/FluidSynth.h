@@ -6,6 +6,7 @@
 #include "synth/FluidSoundFont.h"
 #include "synth/FluidSynthSettings.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -28,10 +29,14 @@ public:
   // Replaces synthesizer and driver by new ones made from the settings as they now stand;
   // the SoundFonts loaded into the old synthesizer are gone with it.
   void ReloadSynthesizer();
+  // True only for a regular file that the library takes for a SoundFont.
   bool IsSoundFont(const QString& file) const;
   // The new SoundFont's ID (0 or more); -2 when the file is no SoundFont, the library's
   // negative result when loading fails, -1 without the library.
   int LoadSoundFont(const QString& file, bool reset);
+  // The same for a path as the system spells it, which need not be valid UTF-8.
+  bool IsSoundFont(const QByteArray& path) const;
+  int LoadSoundFont(const QByteArray& path, bool reset);
   void NoteOn(int channel, int key, int velocity);
   void NoteOff(int channel, int key);
   void ProgramSelect(int channel, unsigned soundFontID, unsigned bank, unsigned preset);

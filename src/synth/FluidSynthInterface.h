@@ -59,6 +59,9 @@ public:
 
   // The file name without a trailing ".sf2" in any letter case.
   static QString DisplayName(const QString& fileName);
+  // What start-up did to the SoundFonts folder that the user must hear of (a damaged default
+  // SoundFont put back); empty when there is nothing to tell.
+  const QString& StartUpNotice() const { return DefaultSoundFontNotice; }
 
   // Notes timed on the synthesizer's sample clock; nullptr without the library.
   FluidSequencer* Sequencer() const { return FSWrapper->Sequencer.get(); }
@@ -75,9 +78,14 @@ public:
 private:
   // The SoundFonts folder, created with the default SoundFont in it when either is missing.
   static QString GetSoundFontFolder();
+  static bool CopyDefaultSoundFont(const QString& target);
+  // Puts the default SoundFont back in place of a file of its name that does not load, which
+  // is kept beside it under another name, and notes it for the user.
+  void RepairDefaultSoundFont(const QString& damaged);
   // The first loaded SoundFont with that ID; nullptr when none has it.
   const FluidSoundFont* SoundFontWithID(unsigned id) const;
 
   std::unique_ptr<FluidSynth> FSWrapper;
   int CurSoundFont = 0;
+  QString DefaultSoundFontNotice;
 };
