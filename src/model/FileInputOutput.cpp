@@ -1,6 +1,7 @@
 #include "model/FileInputOutput.h"
 
 #include "model/QuavornFileTypes.h"
+#include "model/SongConstants.h"
 #include "platform/NumberText.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 19> InstrumentKeys = {
+constexpr std::array<std::string_view, SongConstants::Instruments> InstrumentKeys = {
     "tumbo", "fennic", "dorli", "star", "flower", "pocketo", "dog",   "cat",    "pig",  "swan",
     "face",  "plane",  "boat",  "car",  "heart",  "coin",    "plant", "maskel", "ghost"};
 
@@ -26,10 +27,7 @@ std::string_view GetInstName(std::int32_t instrument)
   return InstrumentKeys[instrument];
 }
 
-const QString CustomMarker = QStringLiteral("|custom|");
-constexpr std::int32_t InstrumentChannels = 19;
-// The most the program's tempo dialogs accept; more would sound millions of columns a frame.
-constexpr std::int32_t MaxTempo = 9999;
+using SongConstants::MaxTempo;
 
 bool IsXmlChar(char32_t c)
 {
@@ -172,7 +170,7 @@ bool EndsInSongExtension(const QString& name)
 
 }
 
-FileInputOutput::FileInputOutput(std::shared_ptr<TumboSong>& mySong, SongSynthesizer& midiOutput,
+FileInputOutput::FileInputOutput(SongSlot& mySong, SongSynthesizer& midiOutput,
                                  SoundFontMenuMarks& menuMarks)
     : MySong(mySong), MidiOutput(midiOutput), MenuMarks(menuMarks)
 {
@@ -193,7 +191,7 @@ std::int32_t FileInputOutput::GetInstValue(QStringView name)
 
 void FileInputOutput::WriteSong(TextOutputStream& stream)
 {
-  const TumboSong& song = *MySong;
+  const TumboSong& song = *MySong.Song();
   stream.WriteLine("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>");
   stream.WriteLine();
   stream.Write("<QuavornSong");
@@ -204,7 +202,7 @@ void FileInputOutput::WriteSong(TextOutputStream& stream)
 
   if (MidiOutput.IsCustomizedSoundFont()) {
     stream.WriteLine("  <channelconfig>");
-    for (std::int32_t channel = 0; channel < InstrumentChannels; ++channel) {
+    for (std::int32_t channel = 0; channel < SongConstants::Instruments; ++channel) {
       stream.Write("    <channel");
       WriteAttribute(stream, "number", channel);
       WriteAttribute(stream, "sfont", MidiOutput.GetChannelSFont(channel));
@@ -339,10 +337,10 @@ void FileInputOutput::StartRoot(const XmlAttributes& attributes)
 {
   prsInRoot = true;
   const std::int32_t tempo = NumberText::LeadingInt32(attributes.Value(u"tempo"));
-  NewSong->BeatsPerMinute = tempo < 1 ? 300 : std::min(tempo, MaxTempo);
+  NewSong->BeatsPerMinute = tempo < 1 ? SongConstants::DefaultTempo : std::min(tempo, MaxTempo);
   prsSoundFont = attributes.Value(u"soundfont");
   const std::int32_t measure = NumberText::LeadingInt32(attributes.Value(u"measure"));
-  NewSong->MeasureLength = measure < 1 || measure > 6 ? 4 : measure;
+  NewSong->MeasureLength = measure < 1 || measure > 6 ? SongConstants::DefaultMeasureLength : measure;
 }
 
 void FileInputOutput::StartChord(const XmlAttributes& attributes)
@@ -356,7 +354,7 @@ void FileInputOutput::StartChord(const XmlAttributes& attributes)
   }
   prsCurChord = NewSong->LastChord.get();
   const std::int32_t volume = NumberText::LeadingInt32(attributes.Value(u"volume"));
-  prsCurChord->Volume = volume == 0 ? 8 : volume;
+  prsCurChord->Volume = volume == 0 ? SongConstants::DefaultVolume : volume;
 }
 
 void FileInputOutput::Event_StartElement(QStringView name, const XmlAttributes& attributes)
@@ -474,7 +472,7 @@ void FileInputOutput::Event_Characters(QStringView text)
 void FileInputOutput::ApplySoundFonts()
 {
   MenuMarks.DisableAllMenuItems();
-  if (prsSoundFont == CustomMarker) {
+  if (prsSoundFont == QLatin1String(SongConstants::CustomSoundFont)) {
     MenuMarks.CheckCustomChannels();
     MidiOutput.SetCustomizedSoundFont(true);
   } else {
@@ -517,7 +515,7 @@ void FileInputOutput::Event_EndDocument()
   if (!prsErrorOccured) {
     ApplySoundFonts();
     NewSong->SetCurrentFirstChord(0);
-    MySong = std::move(NewSong);
+    MySong.Replace(std::move(NewSong));
     window.SetFileHasChanged(false);
   } else {
     SFile = prsPreviousFile;

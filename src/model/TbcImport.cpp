@@ -1,5 +1,6 @@
 #include "model/TbcImport.h"
 
+#include "model/SongConstants.h"
 #include "platform/NumberText.h"
 
 #include <QFile>
@@ -13,8 +14,6 @@ constexpr std::int64_t SlotsPerBeat = 6;
 // Every imported song holds at least the columns 0 to this one.
 constexpr std::int32_t LastPaddingColumn = 30;
 constexpr std::int32_t MinTempo = 10;
-// The most the tempo dialogs accept; a larger tempo would make playback sound many columns a frame.
-constexpr std::int32_t MaxTempo = 9999;
 
 enum class State { AtSlot, AfterInstrument, AfterPosition, AfterAccidental, AfterVolume };
 enum class Outcome { Continue, SectionEnds, Refused };
@@ -149,7 +148,7 @@ bool TbcImport::ReadTBCText(QByteArrayView text, TumboSong& song)
     at = percent + 1;
   }
   built.BeatsPerMinute =
-      std::clamp(NumberText::LeadingInt32(QString::fromLatin1(text.sliced(at))), MinTempo, MaxTempo);
+      std::clamp(NumberText::LeadingInt32(QString::fromLatin1(text.sliced(at))), MinTempo, SongConstants::MaxTempo);
 
   // Pad before dropping the head column, so that a text of only empty beats still gives a song
   // that starts at column 0.

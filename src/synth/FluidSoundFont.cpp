@@ -2,40 +2,30 @@
 
 #include "synth/FluidLibraryAccess.h"
 
-namespace {
-
-std::optional<FluidPreset> PresetHandle(fluid_preset_t* preset)
-{
-  if (!preset)
-    return std::nullopt;
-  return FluidPreset(preset);
-}
-
-}
+#include <algorithm>
 
 FluidSoundFont::FluidSoundFont(fluid_sfont_t* soundFont, const QString& file)
-    : SFdata(soundFont)
+    : SFid(static_cast<unsigned>(QUAVORN_FLUID(fluid_sfont_get_id)(soundFont)))
     , SFfile(file)
 {
-}
-
-unsigned FluidSoundFont::GetID() const
-{
-  return static_cast<unsigned>(QUAVORN_FLUID(fluid_sfont_get_id)(SFdata));
+  QUAVORN_FLUID(fluid_sfont_iteration_start)(soundFont);
+  while (fluid_preset_t* preset = QUAVORN_FLUID(fluid_sfont_iteration_next)(soundFont))
+    Presets.emplace_back(preset);
 }
 
 std::optional<FluidPreset> FluidSoundFont::GetPreset(unsigned bank, unsigned number) const
 {
-  return PresetHandle(QUAVORN_FLUID(fluid_sfont_get_preset)(SFdata, static_cast<int>(bank),
-                                                             static_cast<int>(number)));
-}
-
-void FluidSoundFont::ResetPresetIterator()
-{
-  QUAVORN_FLUID(fluid_sfont_iteration_start)(SFdata);
+  const auto found = std::find_if(Presets.begin(), Presets.end(), [&](const FluidPreset& preset) {
+    return preset.GetBankNum() == static_cast<int>(bank) && preset.GetPresetNum() == static_cast<int>(number);
+  });
+  if (found == Presets.end())
+    return std::nullopt;
+  return *found;
 }
 
 std::optional<FluidPreset> FluidSoundFont::NextPreset()
 {
-  return PresetHandle(QUAVORN_FLUID(fluid_sfont_iteration_next)(SFdata));
+  if (NextPresetIndex >= Presets.size())
+    return std::nullopt;
+  return Presets[NextPresetIndex++];
 }

@@ -99,8 +99,8 @@ void FluidSynth::ReloadSoundFont(unsigned soundFontID)
   const int id = QUAVORN_FLUID(fluid_synth_sfreload)(MySynth, static_cast<int>(soundFontID));
   if (entry == SoundFonts.end())
     return;
-  // The library replaces the SoundFont's structure, so the entry must not keep the old one;
-  // when the file no longer loads, the SoundFont is gone.
+  // The file is read again, so the entry takes the presets it now holds; when the file no
+  // longer loads, the SoundFont is gone.
   if (id >= 0)
     *entry = std::make_shared<FluidSoundFont>(QUAVORN_FLUID(fluid_synth_get_sfont_by_id)(MySynth, id),
                                               (*entry)->GetFolderItem());

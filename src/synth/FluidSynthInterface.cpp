@@ -1,8 +1,7 @@
 #include "synth/FluidSynthInterface.h"
 
+#include "model/SongConstants.h"
 #include "platform/Folders.h"
-#include "synth/SFMenuItem.h"
-#include "synth/SoundFontMenu.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +11,6 @@
 #include <cstdint>
 
 namespace {
-
-const int InstrumentChannels = 19;
-const char* const DefaultSoundFontFile = "TumboOriginal.sf2";
 
 // Whether two files hold the same bytes; a file that cannot be read matches nothing.
 bool SameContent(const QString& first, const QString& second)
@@ -74,7 +70,7 @@ int FluidSynthInterface::PlayNote(int channel, int position, int accidental, int
 
 void FluidSynthInterface::SelectSoundFont(int id)
 {
-  for (int channel = 0; channel < InstrumentChannels; ++channel)
+  for (int channel = 0; channel < SongConstants::Instruments; ++channel)
     FSWrapper->ProgramSelect(channel, static_cast<unsigned>(id), 0, static_cast<unsigned>(channel));
   CustomizedSoundFont = false;
   CurSoundFont = id;
@@ -191,10 +187,10 @@ void FluidSynthInterface::GetProgram(int channel, unsigned& id, unsigned& bank, 
 
 QString FluidSynthInterface::GetLoadedSoundFont() const
 {
-  return CustomizedSoundFont ? QStringLiteral("|custom|") : GetSoundFontName(CurSoundFont, true);
+  return CustomizedSoundFont ? QString::fromLatin1(SongConstants::CustomSoundFont) : GetSoundFontName(CurSoundFont, true);
 }
 
-QString FluidSynthInterface::AddSoundFont(const QString& file, SoundFontMenu& menu)
+AddedSoundFont FluidSynthInterface::AddSoundFont(const QString& file)
 {
   const QString name = QFileInfo(file).fileName();
   const QString copy = QDir(GetSoundFontFolder()).filePath(name);
@@ -202,17 +198,16 @@ QString FluidSynthInterface::AddSoundFont(const QString& file, SoundFontMenu& me
   // is overwritten, and a different one is not loaded in its place.
   const bool madeCopy = !QFileInfo::exists(copy);
   if (madeCopy && !QFile::copy(file, copy))
-    return QStringLiteral("“%1” could not be copied into the SoundFonts folder.").arg(name);
+    return {.Error = QStringLiteral("“%1” could not be copied into the SoundFonts folder.").arg(name)};
   if (!madeCopy && !SameContent(file, copy))
-    return QStringLiteral("A different SoundFont named “%1” is already in the SoundFonts folder.").arg(name);
+    return {.Error = QStringLiteral("A different SoundFont named “%1” is already in the SoundFonts folder.").arg(name)};
   const int id = FSWrapper->LoadSoundFont(copy, false);
   if (id < 0) {
     if (madeCopy)
       QFile::remove(copy);
-    return QStringLiteral("“%1” could not be loaded as a SoundFont.").arg(name);
+    return {.Error = QStringLiteral("“%1” could not be loaded as a SoundFont.").arg(name)};
   }
-  menu.Append(new SFMenuItem(id, GetSoundFontName(id, true), menu));
-  return {};
+  return {.Index = GetSoundFontUBound(), .ID = id, .Name = GetSoundFontName(id, true)};
 }
 
 QString FluidSynthInterface::DisplayName(const QString& fileName)
@@ -234,7 +229,7 @@ QString FluidSynthInterface::GetSoundFontFolder()
 {
   const QString folder = QDir(Folders::ApplicationDataFolder()).filePath(QStringLiteral("SoundFonts"));
   QDir().mkpath(folder);
-  const QString defaultName = QString::fromLatin1(DefaultSoundFontFile);
+  const QString defaultName = QString::fromLatin1(SongConstants::DefaultSoundFont) + QLatin1String(".sf2");
   const QString defaultCopy = QDir(folder).filePath(defaultName);
   const QString resources = Folders::ResourcesFolder();
   if (!resources.isEmpty() && !QFileInfo::exists(defaultCopy))

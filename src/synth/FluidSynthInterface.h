@@ -1,13 +1,12 @@
 #pragma once
 
+#include "synth/AddedSoundFont.h"
 #include "synth/FluidSoundFont.h"
 #include "synth/FluidSynth.h"
 
 #include <QString>
 
 #include <memory>
-
-class SoundFontMenu;
 
 // The one object through which the program makes sound and manages SoundFonts. Instrument n
 // sounds on MIDI channel n (0 to 18); a SoundFont made for the program holds the 19
@@ -50,10 +49,9 @@ public:
   // The song file's SoundFont value: "|custom|" for channels set up one by one.
   QString GetLoadedSoundFont() const;
 
-  // Copies a SoundFont into the SoundFonts folder, loads it and gives it an unchecked item in
-  // the SoundFonts menu. Returns what went wrong, for the user, or an empty text; a failure
-  // adds nothing to the list, the menu or the folder, and overwrites nothing.
-  QString AddSoundFont(const QString& file, SoundFontMenu& menu);
+  // Copies a SoundFont into the SoundFonts folder and loads it at the end of the list. A
+  // failure adds nothing to the list or the folder, and overwrites nothing.
+  AddedSoundFont AddSoundFont(const QString& file);
 
   // The file name without a trailing ".sf2" in any letter case.
   static QString DisplayName(const QString& fileName);

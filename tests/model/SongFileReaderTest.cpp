@@ -273,7 +273,7 @@ TEST_F(SongFileReader, ReadsBackWhatItWrote)
   const FakeSynthesizer savedSynth = synth;
   const std::vector<std::int32_t> savedMarks = song->Bookmarks;
 
-  song = std::make_shared<TumboSong>();
+  slot.Replace(std::make_shared<TumboSong>());
   song->CreateNewSong();
   synth.SelectSoundFont(2);
   ASSERT_TRUE(Open(ReadText(path)));

@@ -80,6 +80,40 @@ TEST_F(FluidSynthWrapper, SoundFontListFollowsLoadsAndUnloads)
   EXPECT_TRUE(Synth.SoundFonts.empty());
 }
 
+TEST_F(FluidSynthWrapper, HandleKeptAfterItsSoundFontIsGoneStillAnswers)
+{
+  const struct {
+    const char* what;
+    void (*remove)(FluidSynth& synth, int id);
+  } cases[] = {
+      {"unloaded", [](FluidSynth& synth, int id) { EXPECT_TRUE(synth.UnloadSoundFont(id, false)); }},
+      {"synthesizer replaced", [](FluidSynth& synth, int) { synth.ReloadSynthesizer(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int id = Synth.LoadSoundFont(TestSoundFont("TwoBanks.sf2"), false);
+    ASSERT_GE(id, 0);
+    const std::shared_ptr<FluidSoundFont> kept = Synth.SoundFonts.back();
+    kept->ResetPresetIterator();
+    ASSERT_TRUE(kept->NextPreset().has_value());
+    c.remove(Synth, id);
+    EXPECT_TRUE(Synth.SoundFonts.empty());
+    // Another SoundFont may now sit where the old one's memory was.
+    ASSERT_GE(Synth.LoadSoundFont(TestSoundFont("Tiny.sf2"), false), 0);
+
+    EXPECT_EQ(kept->GetID(), static_cast<unsigned>(id));
+    EXPECT_EQ(kept->GetFolderItem(), TestSoundFont("TwoBanks.sf2"));
+    const auto preset = kept->GetPreset(1, 0);
+    ASSERT_TRUE(preset.has_value());
+    EXPECT_EQ(preset->GetName(), "Bank One Square");
+    const auto rest = kept->NextPreset();
+    ASSERT_TRUE(rest.has_value()) << "the walk goes on where it was";
+    EXPECT_EQ(rest->GetName(), "Bank One Square");
+    EXPECT_FALSE(kept->NextPreset().has_value());
+    Synth.ReloadSynthesizer();
+  }
+}
+
 TEST_F(FluidSynthWrapper, PresetsWalkWithNameBankAndNumber)
 {
   ASSERT_GE(Synth.LoadSoundFont(TestSoundFont("TwoBanks.sf2"), false), 0);

@@ -112,6 +112,27 @@ QByteArray Contents(const QString& path)
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+struct GeneratorRun {
+  int exitCode;
+  QString said;
+};
+
+// Runs the artwork generator from the given grids into the folder, pictures and icons alike.
+GeneratorRun Generate(const QString& grids, const TempFolder& out)
+{
+  QProcess generator;
+  generator.start(QStringLiteral(QUAVORN_ARTWORK_GENERATOR),
+                  {grids, out.Path(), out.File(QStringLiteral("sheet.png")), out.File(QStringLiteral("icons"))});
+  if (!generator.waitForFinished(120000))
+    return {-1, QStringLiteral("the generator did not finish")};
+  return {generator.exitCode(), QString::fromLocal8Bit(generator.readAllStandardError())};
+}
+
+QString IconFile(int size)
+{
+  return QStringLiteral("icons/hicolor/%1x%1/apps/quavorn.png").arg(size);
+}
+
 // The muted copy's grey, as the sprites compute it.
 int Grey(QRgb colour)
 {
@@ -298,11 +319,8 @@ TEST(Artwork, TheGeneratorDrawsTheSameBytesEveryTime)
 {
   TempFolder runs[2];
   for (TempFolder& run : runs) {
-    QProcess generator;
-    generator.start(QStringLiteral(QUAVORN_ARTWORK_GENERATOR),
-                    {QStringLiteral(QUAVORN_ARTWORK_GRIDS), run.Path(), run.File(QStringLiteral("sheet.png"))});
-    ASSERT_TRUE(generator.waitForFinished(120000));
-    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+    const GeneratorRun done = Generate(QStringLiteral(QUAVORN_ARTWORK_GRIDS), run);
+    ASSERT_EQ(done.exitCode, 0) << done.said.toStdString();
   }
   const QDir resources(Folders::ResourcesFolder());
   for (const Shipped& shipped : Pictures) {
@@ -312,6 +330,31 @@ TEST(Artwork, TheGeneratorDrawsTheSameBytesEveryTime)
     EXPECT_FALSE(built.isEmpty());
     EXPECT_TRUE(Contents(runs[0].File(file)) == built);
     EXPECT_TRUE(Contents(runs[1].File(file)) == built);
+  }
+  for (int size : {16, 48, 256}) {
+    SCOPED_TRACE(size);
+    const QByteArray icon = Contents(runs[0].File(IconFile(size)));
+    EXPECT_FALSE(icon.isEmpty());
+    EXPECT_TRUE(Contents(runs[1].File(IconFile(size))) == icon);
+  }
+}
+
+TEST(Artwork, TheIconComesInTheDesktopsSizesRoundOnAClearGround)
+{
+  TempFolder run;
+  const GeneratorRun done = Generate(QStringLiteral(QUAVORN_ARTWORK_GRIDS), run);
+  ASSERT_EQ(done.exitCode, 0) << done.said.toStdString();
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const QImage icon(run.File(IconFile(size)));
+    ASSERT_EQ(icon.size(), QSize(size, size));
+    ASSERT_TRUE(icon.hasAlphaChannel());
+    for (const QPoint corner : {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
+      EXPECT_EQ(qAlpha(icon.pixel(corner)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+    // Enlarged by whole steps from the 16-pixel emblem: every pixel a solid block.
+    const QImage emblem = QImage(run.File(IconFile(16))).scaled(size, size);
+    EXPECT_TRUE(icon.convertToFormat(QImage::Format_ARGB32) == emblem.convertToFormat(QImage::Format_ARGB32));
   }
 }
 
@@ -338,13 +381,9 @@ TEST(Artwork, TheGeneratorStopsOnABrokenGridAndNamesIt)
     broken.write(breakage.text);
     broken.close();
 
-    QProcess generator;
-    generator.start(QStringLiteral(QUAVORN_ARTWORK_GENERATOR),
-                    {grids.Path(), out.Path(), out.File(QStringLiteral("sheet.png"))});
-    ASSERT_TRUE(generator.waitForFinished(120000));
-    EXPECT_EQ(generator.exitCode(), 1);
-    const QString said = QString::fromLocal8Bit(generator.readAllStandardError());
-    EXPECT_TRUE(said.contains(QString::fromLatin1(breakage.grid))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QString::fromLatin1(breakage.said))) << said.toStdString();
+    const GeneratorRun done = Generate(grids.Path(), out);
+    EXPECT_EQ(done.exitCode, 1);
+    EXPECT_TRUE(done.said.contains(QString::fromLatin1(breakage.grid))) << done.said.toStdString();
+    EXPECT_TRUE(done.said.contains(QString::fromLatin1(breakage.said))) << done.said.toStdString();
   }
 }

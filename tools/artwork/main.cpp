@@ -1,8 +1,10 @@
-// Turns the artwork kept as text into the program's PNG pictures and a contact sheet.
-//   quavorn_artwork_generator <grid folder> <resources folder> <contact sheet file>
+// Turns the artwork kept as text into the program's PNG pictures, a contact sheet and the
+// program icon in the desktop's icon theme layout.
+//   quavorn_artwork_generator <grid folder> <resources folder> <contact sheet file> <icon folder>
 
 #include "Artwork.h"
 #include "ContactSheet.h"
+#include "LogoArt.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,6 +39,12 @@ void WriteIfChanged(const QString& path, const QImage& picture)
     throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
 }
 
+void MakeFolder(const QString& path)
+{
+  if (!QDir().mkpath(path))
+    throw std::runtime_error(QStringLiteral("cannot make %1").arg(path).toStdString());
+}
+
 }
 
 int main(int argc, char* argv[])
@@ -44,18 +52,24 @@ int main(int argc, char* argv[])
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <grid folder> <resources folder> <contact sheet file>\n", argv[0]);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s <grid folder> <resources folder> <contact sheet file> <icon folder>\n",
+                 argv[0]);
     return 2;
   }
   try {
-    const std::vector<Artwork> artwork = BuildArtwork(QString::fromLocal8Bit(argv[1]));
+    const QString grids = QString::fromLocal8Bit(argv[1]);
+    const std::vector<Artwork> artwork = BuildArtwork(grids);
     const QDir resources(QString::fromLocal8Bit(argv[2]));
-    if (!resources.exists() && !QDir().mkpath(resources.path()))
-      throw std::runtime_error(QStringLiteral("cannot make %1").arg(resources.path()).toStdString());
+    MakeFolder(resources.path());
     for (const Artwork& art : artwork)
       WriteIfChanged(resources.filePath(art.File), art.Picture);
     WriteIfChanged(QString::fromLocal8Bit(argv[3]), ContactSheet(artwork));
+    for (int size : IconSizes) {
+      const QString folder = QStringLiteral("%1/hicolor/%2x%2/apps").arg(QString::fromLocal8Bit(argv[4]), QString::number(size));
+      MakeFolder(folder);
+      WriteIfChanged(folder + QStringLiteral("/quavorn.png"), IconPicture(grids, size));
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "artwork: %s\n", error.what());
     return 1;

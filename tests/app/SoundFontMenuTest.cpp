@@ -1,8 +1,7 @@
-#include "SynthTestSupport.h"
-
+#include "app/SFMenuItem.h"
+#include "app/SoundFontMenu.h"
 #include "synth/FluidSynthInterface.h"
-#include "synth/SFMenuItem.h"
-#include "synth/SoundFontMenu.h"
+#include "synth/SynthTestSupport.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,11 +33,9 @@ class SoundFontFolder : public ::testing::Test {
 protected:
   SoundFontFolder()
   {
-    auto* custom = Menu.addAction(QStringLiteral("Custom..."));
-    custom->setObjectName(QStringLiteral("CustomChannels"));
-    custom->setCheckable(true);
+    Custom->setCheckable(true);
     Menu.addSeparator();
-    Menu.addAction(QStringLiteral("Add SoundFont"))->setObjectName(QStringLiteral("AddSoundFont"));
+    Menu.addAction(QStringLiteral("Add SoundFont"));
   }
 
   // Puts a file into the SoundFonts folder before start-up.
@@ -52,7 +49,7 @@ protected:
   void StartUp()
   {
     MidiOutput = std::make_unique<FluidSynthInterface>(AudioOutput::Offline);
-    Items = std::make_unique<SoundFontMenu>(Menu, *MidiOutput);
+    Items = std::make_unique<SoundFontMenu>(Menu, Custom, *MidiOutput);
     Items->AddStartUpItems();
   }
 
@@ -74,13 +71,12 @@ protected:
     return texts;
   }
 
-  QAction* Custom() const { return Menu.actions().at(Menu.actions().size() - 3); }
-
   int ListSize() const { return MidiOutput->GetSoundFontUBound() + 1; }
 
   TemporaryDataHome DataHome;
   QString Folder = DataHome.SoundFontsFolder();
   QMenu Menu{QStringLiteral("SoundFonts")};
+  QAction* Custom = Menu.addAction(QStringLiteral("Custom..."));
   std::unique_ptr<FluidSynthInterface> MidiOutput;
   std::unique_ptr<SoundFontMenu> Items;
 };
@@ -157,7 +153,7 @@ TEST_F(SoundFontFolder, AnAddedSoundFontGetsAnUncheckedItemBeforeCustom)
   QFile::copy(TestSoundFont("TwoBanks.sf2"), piano);
   QFile::remove(Folder + "/TumboOriginal.sf2");
 
-  EXPECT_EQ(MidiOutput->AddSoundFont(piano, *Items), "");
+  EXPECT_EQ(Items->AddSoundFont(piano), "");
   EXPECT_EQ(MenuTexts(), QStringList({"TumboOriginal", "Piano", "Custom...", "-", "Add SoundFont"}));
   EXPECT_EQ(CheckedTexts(), QStringList({"TumboOriginal"})) << "the check does not move";
   ASSERT_EQ(ListSize(), 2);
@@ -167,7 +163,7 @@ TEST_F(SoundFontFolder, AnAddedSoundFontGetsAnUncheckedItemBeforeCustom)
   EXPECT_TRUE(QFileInfo::exists(Folder + "/TumboOriginal.sf2")) << "a deleted default comes back";
 
   // The same SoundFont again, or the folder's own copy: a further entry under the same name.
-  EXPECT_EQ(MidiOutput->AddSoundFont(Folder + "/Piano.sf2", *Items), "");
+  EXPECT_EQ(Items->AddSoundFont(Folder + "/Piano.sf2"), "");
   EXPECT_EQ(MenuTexts().mid(0, 4), QStringList({"TumboOriginal", "Piano", "Piano", "Custom..."}));
   EXPECT_EQ(MidiOutput->GetSoundFontByName("Piano"), 1);
   EXPECT_NE(MidiOutput->GetSoundFontID(1), MidiOutput->GetSoundFontID(2));
@@ -179,7 +175,7 @@ TEST_F(SoundFontFolder, AnAmpersandInANameShowsAsItselfInTheMenu)
   TempFolder chosen;
   const QString rock = chosen.File("Rock & Roll.sf2");
   QFile::copy(TestSoundFont("Tiny.sf2"), rock);
-  EXPECT_EQ(MidiOutput->AddSoundFont(rock, *Items), "");
+  EXPECT_EQ(Items->AddSoundFont(rock), "");
   const SFMenuItem& item = *Items->SFMenuItems()[1];
   EXPECT_EQ(item.DisplayName(), "Rock & Roll");
   EXPECT_EQ(QAction(item.text()).iconText(), "Rock & Roll") << "no shortcut mark eats the ampersand";
@@ -192,7 +188,7 @@ TEST_F(SoundFontFolder, AnAddedSoundFontIsLoadedAgainAtTheNextStart)
   for (const char* name : {".Dot.sf2", ".sf2"}) {
     SCOPED_TRACE(name);
     QFile::copy(TestSoundFont("Tiny.sf2"), chosen.File(QString::fromUtf8(name)));
-    EXPECT_EQ(MidiOutput->AddSoundFont(chosen.File(QString::fromUtf8(name)), *Items), "");
+    EXPECT_EQ(Items->AddSoundFont(chosen.File(QString::fromUtf8(name))), "");
   }
   ASSERT_EQ(ListSize(), 3);
 
@@ -229,7 +225,7 @@ TEST_F(SoundFontFolder, AFileThatCannotBeAddedChangesNothing)
   const QStringList folderBefore = QDir(Folder).entryList(QDir::Files);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(MidiOutput->AddSoundFont(c.file, *Items), QString::fromUtf8(c.message));
+    EXPECT_EQ(Items->AddSoundFont(c.file), QString::fromUtf8(c.message));
     EXPECT_EQ(ListSize(), 2);
     EXPECT_EQ(Items->SFMenuItems().size(), 2u);
     EXPECT_EQ(MenuTexts(), menuBefore);
@@ -238,7 +234,7 @@ TEST_F(SoundFontFolder, AFileThatCannotBeAddedChangesNothing)
   EXPECT_EQ(ReadFile(Folder + "/Taken.sf2"), ReadFile(TestSoundFont("Tiny.sf2"))) << "nothing is overwritten";
 
   QFile::copy(TestSoundFont("Tiny.sf2"), chosen.File("after\\all.sf2"));
-  EXPECT_EQ(MidiOutput->AddSoundFont(chosen.File("after\\all.sf2"), *Items), "") << "the path reaches the library as it is";
+  EXPECT_EQ(Items->AddSoundFont(chosen.File("after\\all.sf2")), "") << "the path reaches the library as it is";
   EXPECT_EQ(MidiOutput->GetSoundFontName(2, false), "after\\all");
 }
 
@@ -246,7 +242,7 @@ TEST_F(SoundFontFolder, ChoosingAnItemSelectsItsSoundFontAsTheOnlyCheck)
 {
   Place("Tiny.sf2", ReadFile(TestSoundFont("Tiny.sf2")));
   StartUp();
-  Custom()->setChecked(true);
+  Custom->setChecked(true);
   MidiOutput->CustomizedSoundFont = true;
 
   Items->SFMenuItems()[0]->trigger();
