@@ -161,11 +161,9 @@ void Send(QWidget& widget, QEvent::Type type, QPoint point, Qt::MouseButtons but
   QApplication::sendEvent(&widget, &event);
 }
 
-// Paints what the widget asked to have painted, as the event loop would next.
-void PaintPending(QWidget& widget)
-{
-  QCoreApplication::sendPostedEvents();
-}
+// Paints what the widgets asked to have painted, as the event loop would next. All posted
+// events go: one left in the queue would make every later call scan a growing queue.
+void PaintPending() { QCoreApplication::sendPostedEvents(); }
 
 // A figure that painted nothing would time nothing.
 void RequirePaintAtEveryRun(benchmark::State& state, const PaintCounter& view,
@@ -234,14 +232,14 @@ void BM_ColumnRedraw(benchmark::State& state)
   const int left = 110 + 6 * 60;
   const QPoint column(left + 30, 340);
   Send(*bench.View, QEvent::MouseButtonPress, column, Qt::LeftButton);
-  PaintPending(*bench.View);
+  PaintPending();
   int step = 0;
   TimeWithFloor(
       state,
       [&] {
         Send(*bench.View, QEvent::MouseMove, column + QPoint(0, 3 * (step++ % 10)),
              Qt::LeftButton);
-        PaintPending(*bench.View);
+        PaintPending();
       },
       [&] { floor.FillAndRepaint(QRect(left - 1, 0, 60, TBGraphics::ViewHeight)); });
   RequirePaintAtEveryRun(state, viewPaints, floorPaints);

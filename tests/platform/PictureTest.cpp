@@ -450,8 +450,9 @@ TEST(Picture, TheChangedRectHoldsEveryPixelWrittenSinceItWasTaken)
     const Picture before = picture;
     c.draw(picture);
     const QRect changed = picture.TakeChangedRect();
-    if (!c.changed.isNull())
+    if (!c.changed.isNull()) {
       EXPECT_EQ(changed, c.changed);
+    }
     bool anyChanged = false;
     for (int y = 0; y < 30; ++y) {
       for (int x = 0; x < 40; ++x) {
