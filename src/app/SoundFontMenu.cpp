@@ -17,7 +17,7 @@ void SoundFontMenu::AddStartUpItems()
     const int id = Synth.GetSoundFontID(index);
     auto* item = new SFMenuItem(id, Synth.GetSoundFontName(index, false), *this);
     Append(item);
-    if (item->DisplayName() == QLatin1String(SongConstants::DefaultSoundFont)) {
+    if (item->DisplayName().compare(QLatin1String(SongConstants::DefaultSoundFont), Qt::CaseInsensitive) == 0) {
       item->setChecked(true);
       Synth.SelectSoundFont(id);
     }

@@ -163,6 +163,33 @@ void WriteColumn(const Chord& chord, ColumnText& text)
   text.Add("  </chord>\n");
 }
 
+// A name cut to a length that fits a message box, marked where it was cut.
+QString Shortened(const QString& name)
+{
+  constexpr qsizetype MaxLength = 40;
+  if (name.size() <= MaxLength)
+    return name;
+  QString start = name.first(MaxLength - 1);
+  if (start.back().isHighSurrogate())
+    start.chop(1);
+  return start + u'…';
+}
+
+// One message for all the SoundFonts a song names that are not loaded: a few of them by name,
+// so that a file naming thousands still gives one short box.
+QString MissingSoundFontsMessage(const QStringList& missing)
+{
+  constexpr qsizetype NamesShown = 3;
+  if (missing.size() == 1)
+    return QStringLiteral("Soundfont %1 could not be found.").arg(Shortened(missing.front()));
+  QStringList names;
+  for (const QString& name : missing.first(std::min(missing.size(), NamesShown)))
+    names.append(Shortened(name));
+  const QString last = missing.size() > NamesShown ? QStringLiteral("%1 more").arg(missing.size() - NamesShown)
+                                                   : names.takeLast();
+  return QStringLiteral("Soundfonts %1 and %2 could not be found.").arg(names.join(QStringLiteral(", ")), last);
+}
+
 bool EndsInSongExtension(const QString& name)
 {
   return name.right(4).toUpper() == u".QVN";
@@ -485,7 +512,7 @@ void FileInputOutput::ApplySoundFonts()
       }
     }
   }
-  // One report per missing SoundFont, however many channels name it.
+  // Each missing SoundFont named once, however many channels name it.
   QStringList missing;
   QSet<QString> reported;
   for (const ChannelProgram& program : prsChannels) {
@@ -500,12 +527,19 @@ void FileInputOutput::ApplySoundFonts()
     MidiOutput.SetProgram(program.channel, static_cast<std::uint32_t>(MidiOutput.GetSoundFontID(index)), program.bank,
                           program.preset);
   }
-  for (const QString& name : missing)
-    CurWindow->WindowSheets().ShowMessage(QStringLiteral("Soundfont %1 could not be found.").arg(name));
+  if (!missing.isEmpty())
+    CurWindow->WindowSheets().ShowMessage(MissingSoundFontsMessage(missing));
 }
 
 void FileInputOutput::Event_EndDocument()
 {
+  // A file that could not be read is not called invalid: the user is told why it failed.
+  if (!ReadError().isEmpty() && !prsErrorOccured) {
+    CurWindow->WindowSheets().ShowError(QStringLiteral("Open"), QStringLiteral("The song file could not be read."),
+                                        QStringLiteral("Quavorn could not read \"%1\": %2.")
+                                            .arg(QDir::toNativeSeparators(SFile), ReadError()));
+    prsErrorOccured = true;
+  }
   if (ErrorCode() != 0 && !prsErrorOccured)
     ParseError();
   // A song needs at least one column.

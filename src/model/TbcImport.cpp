@@ -4,6 +4,7 @@
 #include "platform/NumberText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -14,6 +15,9 @@ constexpr std::int64_t SlotsPerBeat = 6;
 // Every imported song holds at least the columns 0 to this one.
 constexpr std::int32_t LastPaddingColumn = 30;
 constexpr std::int32_t MinTempo = 10;
+// 384 full beats and a tempo take a few KB; a file far larger than that is no TBC song, and
+// reading it whole could exhaust memory.
+constexpr qint64 MaxFileSize = 1 << 20;
 
 enum class State { AtSlot, AfterInstrument, AfterPosition, AfterAccidental, AfterVolume };
 enum class Outcome { Continue, SectionEnds, Refused };
@@ -28,11 +32,16 @@ std::int32_t LetterOffset(char c)
 
 bool TbcImport::ReadTBCFile(const QString& file, TumboSong& song)
 {
+  // Only a regular file: a device never ends, and a pipe may never deliver.
+  const QFileInfo info(file);
+  if (!info.isFile() || info.size() > MaxFileSize)
+    return false;
   QFile input(file);
   if (!input.open(QIODevice::ReadOnly))
     return false;
-  const QByteArray text = input.readAll();
-  if (input.error() != QFileDevice::NoError)
+  // The file may have grown since it was looked at.
+  const QByteArray text = input.read(MaxFileSize + 1);
+  if (input.error() != QFileDevice::NoError || text.size() > MaxFileSize)
     return false;
   return ReadTBCText(text, song);
 }

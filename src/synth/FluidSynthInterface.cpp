@@ -37,6 +37,13 @@ QStringList FolderFilesInOrder(const QString& folder)
   return names;
 }
 
+AddedSoundFont Refused(const QString& error)
+{
+  AddedSoundFont refused;
+  refused.Error = error;
+  return refused;
+}
+
 QString DisplayNameOf(const FluidSoundFont& soundFont)
 {
   return FluidSynthInterface::DisplayName(QFileInfo(soundFont.GetFolderItem()).fileName());
@@ -198,16 +205,16 @@ AddedSoundFont FluidSynthInterface::AddSoundFont(const QString& file)
   // is overwritten, and a different one is not loaded in its place.
   const bool madeCopy = !QFileInfo::exists(copy);
   if (madeCopy && !QFile::copy(file, copy))
-    return {.Error = QStringLiteral("“%1” could not be copied into the SoundFonts folder.").arg(name)};
+    return Refused(QStringLiteral("“%1” could not be copied into the SoundFonts folder.").arg(name));
   if (!madeCopy && !SameContent(file, copy))
-    return {.Error = QStringLiteral("A different SoundFont named “%1” is already in the SoundFonts folder.").arg(name)};
+    return Refused(QStringLiteral("A different SoundFont named “%1” is already in the SoundFonts folder.").arg(name));
   const int id = FSWrapper->LoadSoundFont(copy, false);
   if (id < 0) {
     if (madeCopy)
       QFile::remove(copy);
-    return {.Error = QStringLiteral("“%1” could not be loaded as a SoundFont.").arg(name)};
+    return Refused(QStringLiteral("“%1” could not be loaded as a SoundFont.").arg(name));
   }
-  return {.Index = GetSoundFontUBound(), .ID = id, .Name = GetSoundFontName(id, true)};
+  return {GetSoundFontUBound(), id, GetSoundFontName(id, true), QString()};
 }
 
 QString FluidSynthInterface::DisplayName(const QString& fileName)
