@@ -1,5 +1,7 @@
 #include "app/Sequencer.h"
 
+#include "app/AboutWindow.h"
+#include "app/CustomChannelEditor.h"
 #include "app/MainMenu.h"
 #include "app/PlainCanvas.h"
 #include "app/SFMenuItem.h"
@@ -460,13 +462,17 @@ void Sequencer::FileSave_Action() { FileIO->Save(*this); }
 
 void Sequencer::SaveAs_Action() { FileIO->SaveAs(*this); }
 
-void Sequencer::AppleAbout_Action() {}
+void Sequencer::AppleAbout_Action() { AboutWindow::Open(); }
 
 void Sequencer::AddBookmark_Action() { AddABookmark(Song().CurChords[0], false); }
 
 void Sequencer::AddSpeedmark_Action() { AddABookmark(Song().CurChords[0], true); }
 
-void Sequencer::CustomChannels_Action() {}
+void Sequencer::CustomChannels_Action()
+{
+  // The song file keeps the channel programs.
+  CustomChannelEditor::Open(*this, MidiOutput, SoundFonts, Sprites.SpriteBib, [this] { SetFileHasChanged(true); });
+}
 
 void Sequencer::AddSoundFont_Action()
 {

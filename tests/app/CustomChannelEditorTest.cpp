@@ -1,3 +1,4 @@
+#include "ChannelDrop.h"
 #include "synth/SynthTestSupport.h"
 
 #include "app/ChannelList.h"
@@ -72,21 +73,12 @@ protected:
     return std::unique_ptr<QMimeData>(Presets().model()->mimeData({Presets().model()->index(row, 0)}));
   }
 
-  // Drags the data over a point of the channel list and releases it there, as Qt delivers it;
-  // whether the list accepted the move and the drop.
   std::pair<bool, bool> DragAndDrop(const QMimeData& data, QPoint at, Qt::DropActions actions = Qt::CopyAction)
   {
-    QWidget* viewport = Channels().viewport();
-    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
-    return {move.isAccepted(), drop.isAccepted()};
+    return DropOnChannels(Channels(), data, at, actions);
   }
 
-  QPoint RowCentre(int row) { return Channels().visualItemRect(Channels().item(row, 2)).center(); }
+  QPoint RowCentre(int row) { return ChannelRowCentre(Channels(), row); }
 
   int RowOfPreset(int bank, int preset)
   {

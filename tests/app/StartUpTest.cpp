@@ -3,11 +3,13 @@
 #include "app/PlainCanvas.h"
 #include "app/StartUp.h"
 #include "synth/FluidLibraryAccess.h"
+#include "view/PictureAccessor.h"
 #include "app/SFMenuItem.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 
 using StartUpTest = AppFixture;
 
@@ -131,8 +133,26 @@ TEST_F(SoundFontFolderStartUp, ListsEverySoundFontInOrderAndChecksTheDefault)
 TEST_F(SoundFontFolderStartUp, ChecksTheDefaultWhateverItsLetterCase)
 {
   QStringList checked;
-  MenuAfterStartUp({"tumbooriginal.SF2"}, checked);
-  EXPECT_TRUE(checked.contains("tumbooriginal")) << checked.join(", ").toStdString();
+  const QStringList texts = MenuAfterStartUp({"tumbooriginal.SF2"}, checked);
+  EXPECT_EQ(checked, QStringList{"tumbooriginal"});
+  EXPECT_FALSE(texts.contains("TumboOriginal")) << "no second default is copied beside it";
+}
+
+TEST_F(SoundFontFolderStartUp, SaysOnceThatADamagedDefaultWasPutBack)
+{
+  TemporaryDataHome dataHome;
+  QDir().mkpath(dataHome.SoundFontsFolder());
+  QFile::copy(TestSoundFont("Truncated.sf2"), QDir(dataHome.SoundFontsFolder()).filePath("TumboOriginal.sf2"));
+  for (const int notices : {1, 0}) {
+    App program(AudioOutput::Offline);
+    program.Show();
+    const QList<QMessageBox*> boxes = program.FirstWin->findChildren<QMessageBox*>();
+    const QStringList texts = CheckedTexts(*program.FirstWin->Menus().Menu(QStringLiteral("SoundFontMenu")));
+    EXPECT_EQ(texts, QStringList{"TumboOriginal"});
+    ASSERT_EQ(boxes.size(), notices);
+    if (notices == 1)
+      EXPECT_TRUE(boxes.front()->text().contains("TumboOriginal.sf2.damaged")) << boxes.front()->text().toStdString();
+  }
 }
 
 TEST_F(SoundFontFolderStartUp, AnAmpersandInANameShowsAsItself)
@@ -164,16 +184,36 @@ TEST_F(StartUpTest, IgnoresAHandedOverDocumentThatDoesNotExist)
   EXPECT_TRUE(Sheets.errors.empty());
 }
 
-TEST(MissingLibrary, StartUpReportsItExactlyAndEndsWithStatusOne)
+// What start-up reports, and its status, when it cannot build what the program needs.
+int FailedStartUp(QStringList& reports)
+{
+  const int status = RunQuavorn(*qApp, [&](const QString& message) { reports.append(message); });
+  for (const QWidget* widget : QApplication::topLevelWidgets())
+    EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
+  return status;
+}
+
+TEST(FailedStartUp, AMissingLibraryIsReportedExactlyWithStatusOne)
 {
   TemporaryDataHome dataHome;
   TempFolder empty;
   FluidLibraryAccess::SetLibraryCandidates({empty.File("libfluidsynth.so.3")});
   QStringList reports;
-  const int status = RunQuavorn(*qApp, [&](const QString& message) { reports.append(message); });
+  const int status = FailedStartUp(reports);
   FluidLibraryAccess::SetLibraryCandidates(FluidLibraryAccess::DefaultLibraryCandidates());
   EXPECT_EQ(status, 1);
   EXPECT_EQ(reports, QStringList{"The fluidsynth library cannot be found!"});
-  for (const QWidget* widget : QApplication::topLevelWidgets())
-    EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
+}
+
+TEST(FailedStartUp, AMissingPictureIsReportedByNameWithStatusOne)
+{
+  TemporaryDataHome dataHome;
+  TempFolder empty;
+  PictureAccessor::UseFolderForTesting(empty.Path());
+  QStringList reports;
+  const int status = FailedStartUp(reports);
+  PictureAccessor::UseFolderForTesting(QString());
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].contains("\"Tumbo.png\"")) << reports[0].toStdString();
 }

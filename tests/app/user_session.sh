@@ -35,11 +35,12 @@ title_marked() { [ "$(xdotool getwindowname "$window")" = "Quavorn - Tune*" ]; }
 wait_for 50 title_marked || fail "the title reads \"$(xdotool getwindowname "$window")\", not \"Quavorn - Tune*\""
 echo "title after the click: $(xdotool getwindowname "$window")"
 
-# The note rings for about a second; give the recorder time to take it.
+# The note rings for about a second; give the recorder time to take it. A column of volume 8
+# sounds soft; with no sound at all the recording stays empty (amplitude 0).
 sleep 1.5
 stop_started
 
 amplitude=$(sox "$work/recorded.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
 echo "recorded maximum amplitude: $amplitude"
-awk -v a="$amplitude" 'BEGIN { exit !(a > 0.001) }' || fail "no sound reached the audio server"
+awk -v a="$amplitude" 'BEGIN { exit !(a > 0.0005) }' || fail "no sound reached the audio server"
 echo "PASSED"
