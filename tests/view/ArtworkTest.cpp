@@ -233,11 +233,13 @@ TEST(Artwork, SpriteFiguresNeverUseTheirKeyColourOrWhite)
     const QImage picture = Load(shipped.file);
     const QRgb key = Colour(picture, 0, 0);
     // The tool bar reads some buttons' key top right and others top left.
-    if (shipped.use == Use::ToolButton)
+    if (shipped.use == Use::ToolButton) {
       EXPECT_EQ(Colour(picture, picture.width() - 1, 0), key);
+    }
     // Only the signs have openings, where the staff is meant to show through.
-    if (shipped.use != Use::Accidental)
+    if (shipped.use != Use::Accidental) {
       EXPECT_EQ(KeyPixelsInsideFigure(picture, key), 0);
+    }
     EXPECT_NE(key, White);
     EXPECT_FALSE(Figure(picture, key).isEmpty());
     for (int y = 0; y < picture.height(); ++y)
