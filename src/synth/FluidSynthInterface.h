@@ -59,6 +59,9 @@ public:
   static QString DisplayName(const QString& fileName);
 
   bool AudioIsSilent() const;
+  // What the audio driver is configured to buffer, in milliseconds: its periods of frames
+  // at the synthesizer's sample rate.
+  double OutputLatencyMs() const;
   // Renders frames of interleaved stereo now; for a facade made without audio output.
   std::vector<float> Render(int frames);
 
