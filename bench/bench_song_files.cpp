@@ -81,14 +81,16 @@ std::shared_ptr<TumboSong> LongSong()
 struct Setting {
   QTemporaryDir folder;
   QString path = folder.filePath(QStringLiteral("Long.qvn"));
-  std::shared_ptr<TumboSong> song = LongSong();
+  SongSlot slot;
+  const std::shared_ptr<TumboSong>& song = slot.Song();
   FakeSynthesizer synth;
   FakeMenuMarks marks;
   FakeWindow window;
-  FileInputOutput io{song, synth, marks};
+  FileInputOutput io{slot, synth, marks};
 
   Setting()
   {
+    slot.Replace(LongSong());
     synth.soundFonts = {{1, QStringLiteral("TumboOriginal")}};
     synth.SelectSoundFont(1);
     window.fileIO = &io;
@@ -175,7 +177,7 @@ void BM_LoadedSongMemory(benchmark::State& state)
 {
   Setting& setting = Shared();
   for (auto _ : state) {
-    setting.song = std::make_shared<TumboSong>();
+    setting.slot.Replace(std::make_shared<TumboSong>());
     setting.song->CreateNewSong();
     malloc_trim(0);
     const std::size_t heapBefore = mallinfo2().uordblks + mallinfo2().hblkhd;

@@ -1,3 +1,4 @@
+#include "model/SongSlot.h"
 #include "model/TumboSong.h"
 #include "platform/Picture.h"
 #include "view/PictureAccessor.h"
@@ -72,17 +73,18 @@ std::shared_ptr<TumboSong> FullSong()
 }
 
 struct Bench {
-  Bench() : Song(FullSong()), Bank(Sprites())
+  Bench() : Bank(Sprites())
   {
+    Slot.Replace(FullSong());
     SavePictures(Folder);
     PictureAccessor::UseFolderForTesting(Folder.path());
-    View = std::make_unique<TBGraphics>(Song, Bank);
+    View = std::make_unique<TBGraphics>(Slot, Bank);
     View->SetMeasureType();
     View->RefreshAll();
   }
 
   QTemporaryDir Folder;
-  std::shared_ptr<TumboSong> Song;
+  SongSlot Slot;
   SpriteBank Bank;
   std::unique_ptr<TBGraphics> View;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/SongConstants.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -33,7 +35,7 @@ public:
   std::shared_ptr<Chord> NextChord;
   std::weak_ptr<Chord> PrevChord;
   std::int32_t ChordNumber;
-  std::int32_t Volume = 8;
+  std::int32_t Volume = SongConstants::DefaultVolume;
   // 0 none, -1 bookmark, above 0 a speed mark holding the tempo from this column on.
   std::int32_t Bookmark = 0;
 

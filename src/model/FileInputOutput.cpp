@@ -1,6 +1,7 @@
 #include "model/FileInputOutput.h"
 
 #include "model/QuavornFileTypes.h"
+#include "model/SongConstants.h"
 #include "platform/NumberText.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 19> InstrumentKeys = {
+constexpr std::array<std::string_view, SongConstants::Instruments> InstrumentKeys = {
     "tumbo", "fennic", "dorli", "star", "flower", "pocketo", "dog",   "cat",    "pig",  "swan",
     "face",  "plane",  "boat",  "car",  "heart",  "coin",    "plant", "maskel", "ghost"};
 
@@ -26,10 +27,7 @@ std::string_view GetInstName(std::int32_t instrument)
   return InstrumentKeys[instrument];
 }
 
-const QString CustomMarker = QStringLiteral("|custom|");
-constexpr std::int32_t InstrumentChannels = 19;
-// The most the program's tempo dialogs accept; more would sound millions of columns a frame.
-constexpr std::int32_t MaxTempo = 9999;
+using SongConstants::MaxTempo;
 
 bool IsXmlChar(char32_t c)
 {
@@ -165,6 +163,33 @@ void WriteColumn(const Chord& chord, ColumnText& text)
   text.Add("  </chord>\n");
 }
 
+// A name cut to a length that fits a message box, marked where it was cut.
+QString Shortened(const QString& name)
+{
+  constexpr qsizetype MaxLength = 40;
+  if (name.size() <= MaxLength)
+    return name;
+  QString start = name.first(MaxLength - 1);
+  if (start.back().isHighSurrogate())
+    start.chop(1);
+  return start + u'…';
+}
+
+// One message for all the SoundFonts a song names that are not loaded: a few of them by name,
+// so that a file naming thousands still gives one short box.
+QString MissingSoundFontsMessage(const QStringList& missing)
+{
+  constexpr qsizetype NamesShown = 3;
+  if (missing.size() == 1)
+    return QStringLiteral("Soundfont %1 could not be found.").arg(Shortened(missing.front()));
+  QStringList names;
+  for (const QString& name : missing.first(std::min(missing.size(), NamesShown)))
+    names.append(Shortened(name));
+  const QString last = missing.size() > NamesShown ? QStringLiteral("%1 more").arg(missing.size() - NamesShown)
+                                                   : names.takeLast();
+  return QStringLiteral("Soundfonts %1 and %2 could not be found.").arg(names.join(QStringLiteral(", ")), last);
+}
+
 bool EndsInSongExtension(const QString& name)
 {
   return name.right(4).toUpper() == u".QVN";
@@ -172,7 +197,7 @@ bool EndsInSongExtension(const QString& name)
 
 }
 
-FileInputOutput::FileInputOutput(std::shared_ptr<TumboSong>& mySong, SongSynthesizer& midiOutput,
+FileInputOutput::FileInputOutput(SongSlot& mySong, SongSynthesizer& midiOutput,
                                  SoundFontMenuMarks& menuMarks)
     : MySong(mySong), MidiOutput(midiOutput), MenuMarks(menuMarks)
 {
@@ -193,7 +218,7 @@ std::int32_t FileInputOutput::GetInstValue(QStringView name)
 
 void FileInputOutput::WriteSong(TextOutputStream& stream)
 {
-  const TumboSong& song = *MySong;
+  const TumboSong& song = *MySong.Song();
   stream.WriteLine("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>");
   stream.WriteLine();
   stream.Write("<QuavornSong");
@@ -204,7 +229,7 @@ void FileInputOutput::WriteSong(TextOutputStream& stream)
 
   if (MidiOutput.IsCustomizedSoundFont()) {
     stream.WriteLine("  <channelconfig>");
-    for (std::int32_t channel = 0; channel < InstrumentChannels; ++channel) {
+    for (std::int32_t channel = 0; channel < SongConstants::Instruments; ++channel) {
       stream.Write("    <channel");
       WriteAttribute(stream, "number", channel);
       WriteAttribute(stream, "sfont", MidiOutput.GetChannelSFont(channel));
@@ -339,10 +364,10 @@ void FileInputOutput::StartRoot(const XmlAttributes& attributes)
 {
   prsInRoot = true;
   const std::int32_t tempo = NumberText::LeadingInt32(attributes.Value(u"tempo"));
-  NewSong->BeatsPerMinute = tempo < 1 ? 300 : std::min(tempo, MaxTempo);
+  NewSong->BeatsPerMinute = tempo < 1 ? SongConstants::DefaultTempo : std::min(tempo, MaxTempo);
   prsSoundFont = attributes.Value(u"soundfont");
   const std::int32_t measure = NumberText::LeadingInt32(attributes.Value(u"measure"));
-  NewSong->MeasureLength = measure < 1 || measure > 6 ? 4 : measure;
+  NewSong->MeasureLength = measure < 1 || measure > 6 ? SongConstants::DefaultMeasureLength : measure;
 }
 
 void FileInputOutput::StartChord(const XmlAttributes& attributes)
@@ -356,7 +381,7 @@ void FileInputOutput::StartChord(const XmlAttributes& attributes)
   }
   prsCurChord = NewSong->LastChord.get();
   const std::int32_t volume = NumberText::LeadingInt32(attributes.Value(u"volume"));
-  prsCurChord->Volume = volume == 0 ? 8 : volume;
+  prsCurChord->Volume = volume == 0 ? SongConstants::DefaultVolume : volume;
 }
 
 void FileInputOutput::Event_StartElement(QStringView name, const XmlAttributes& attributes)
@@ -474,7 +499,7 @@ void FileInputOutput::Event_Characters(QStringView text)
 void FileInputOutput::ApplySoundFonts()
 {
   MenuMarks.DisableAllMenuItems();
-  if (prsSoundFont == CustomMarker) {
+  if (prsSoundFont == QLatin1String(SongConstants::CustomSoundFont)) {
     MenuMarks.CheckCustomChannels();
     MidiOutput.SetCustomizedSoundFont(true);
   } else {
@@ -487,7 +512,7 @@ void FileInputOutput::ApplySoundFonts()
       }
     }
   }
-  // One report per missing SoundFont, however many channels name it.
+  // Each missing SoundFont named once, however many channels name it.
   QStringList missing;
   QSet<QString> reported;
   for (const ChannelProgram& program : prsChannels) {
@@ -502,12 +527,19 @@ void FileInputOutput::ApplySoundFonts()
     MidiOutput.SetProgram(program.channel, static_cast<std::uint32_t>(MidiOutput.GetSoundFontID(index)), program.bank,
                           program.preset);
   }
-  for (const QString& name : missing)
-    CurWindow->WindowSheets().ShowMessage(QStringLiteral("Soundfont %1 could not be found.").arg(name));
+  if (!missing.isEmpty())
+    CurWindow->WindowSheets().ShowMessage(MissingSoundFontsMessage(missing));
 }
 
 void FileInputOutput::Event_EndDocument()
 {
+  // A file that could not be read is not called invalid: the user is told why it failed.
+  if (!ReadError().isEmpty() && !prsErrorOccured) {
+    CurWindow->WindowSheets().ShowError(QStringLiteral("Open"), QStringLiteral("The song file could not be read."),
+                                        QStringLiteral("Quavorn could not read \"%1\": %2.")
+                                            .arg(QDir::toNativeSeparators(SFile), ReadError()));
+    prsErrorOccured = true;
+  }
   if (ErrorCode() != 0 && !prsErrorOccured)
     ParseError();
   // A song needs at least one column.
@@ -517,7 +549,7 @@ void FileInputOutput::Event_EndDocument()
   if (!prsErrorOccured) {
     ApplySoundFonts();
     NewSong->SetCurrentFirstChord(0);
-    MySong = std::move(NewSong);
+    MySong.Replace(std::move(NewSong));
     window.SetFileHasChanged(false);
   } else {
     SFile = prsPreviousFile;

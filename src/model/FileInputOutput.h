@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SongSlot.h"
 #include "model/SongSynthesizer.h"
 #include "model/SongWindow.h"
 #include "model/SoundFontMenuMarks.h"
@@ -19,8 +20,8 @@
 // whole file is valid.
 class FileInputOutput : public XmlEventReader {
 public:
-  // mySong is the application's current song, replaced by a successful open.
-  FileInputOutput(std::shared_ptr<TumboSong>& mySong, SongSynthesizer& midiOutput, SoundFontMenuMarks& menuMarks);
+  // A successful open replaces the song in mySong.
+  FileInputOutput(SongSlot& mySong, SongSynthesizer& midiOutput, SoundFontMenuMarks& menuMarks);
 
   virtual void SaveAs(SongWindow& window);
   virtual void Save(SongWindow& window);
@@ -63,7 +64,7 @@ private:
   // The SoundFont choice and channel programs of a valid file, applied in document order.
   void ApplySoundFonts();
 
-  std::shared_ptr<TumboSong>& MySong;
+  SongSlot& MySong;
   SongSynthesizer& MidiOutput;
   SoundFontMenuMarks& MenuMarks;
 

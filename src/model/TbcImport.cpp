@@ -1,8 +1,10 @@
 #include "model/TbcImport.h"
 
+#include "model/SongConstants.h"
 #include "platform/NumberText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -13,8 +15,9 @@ constexpr std::int64_t SlotsPerBeat = 6;
 // Every imported song holds at least the columns 0 to this one.
 constexpr std::int32_t LastPaddingColumn = 30;
 constexpr std::int32_t MinTempo = 10;
-// The most the tempo dialogs accept; a larger tempo would make playback sound many columns a frame.
-constexpr std::int32_t MaxTempo = 9999;
+// 384 full beats and a tempo take a few KB; a file far larger than that is no TBC song, and
+// reading it whole could exhaust memory.
+constexpr qint64 MaxFileSize = 1 << 20;
 
 enum class State { AtSlot, AfterInstrument, AfterPosition, AfterAccidental, AfterVolume };
 enum class Outcome { Continue, SectionEnds, Refused };
@@ -29,11 +32,16 @@ std::int32_t LetterOffset(char c)
 
 bool TbcImport::ReadTBCFile(const QString& file, TumboSong& song)
 {
+  // Only a regular file: a device never ends, and a pipe may never deliver.
+  const QFileInfo info(file);
+  if (!info.isFile() || info.size() > MaxFileSize)
+    return false;
   QFile input(file);
   if (!input.open(QIODevice::ReadOnly))
     return false;
-  const QByteArray text = input.readAll();
-  if (input.error() != QFileDevice::NoError)
+  // The file may have grown since it was looked at.
+  const QByteArray text = input.read(MaxFileSize + 1);
+  if (input.error() != QFileDevice::NoError || text.size() > MaxFileSize)
     return false;
   return ReadTBCText(text, song);
 }
@@ -149,7 +157,7 @@ bool TbcImport::ReadTBCText(QByteArrayView text, TumboSong& song)
     at = percent + 1;
   }
   built.BeatsPerMinute =
-      std::clamp(NumberText::LeadingInt32(QString::fromLatin1(text.sliced(at))), MinTempo, MaxTempo);
+      std::clamp(NumberText::LeadingInt32(QString::fromLatin1(text.sliced(at))), MinTempo, SongConstants::MaxTempo);
 
   // Pad before dropping the head column, so that a text of only empty beats still gives a song
   // that starts at column 0.

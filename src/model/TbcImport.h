@@ -13,7 +13,8 @@ public:
   virtual ~TbcImport() = default;
 
   // Reads the file into a new song. Only on True does `song` change: it then holds the new
-  // song. False for a file that cannot be read and for a text that breaks any rule.
+  // song. False for a file that cannot be read, that is no regular file or is far larger than
+  // any TBC song, and for a text that breaks any rule.
   virtual bool ReadTBCFile(const QString& file, TumboSong& song);
   // The same on text already read; each byte is one character.
   bool ReadTBCText(QByteArrayView text, TumboSong& song);

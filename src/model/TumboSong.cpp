@@ -36,11 +36,11 @@ void TumboSong::CreateNewSong()
   CurChords = {};
   FirstChord = std::make_shared<Chord>(0);
   LastChord = FirstChord;
-  for (int i = 1; i < 29; ++i)
+  for (int i = 1; i < SongConstants::NewSongColumns; ++i)
     AppendChord();
   SetCurrentFirstChord(0);
-  BeatsPerMinute = 300;
-  MeasureLength = 4;
+  BeatsPerMinute = SongConstants::DefaultTempo;
+  MeasureLength = SongConstants::DefaultMeasureLength;
   Bookmarks.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Chord.h"
+#include "model/SongConstants.h"
 
 #include <array>
 #include <cstdint>
@@ -33,8 +34,8 @@ public:
   ChordRef FirstChord;
   ChordRef LastChord;
   std::vector<std::int32_t> Bookmarks;
-  std::int32_t BeatsPerMinute = 300;
-  std::int32_t MeasureLength = 4;
+  std::int32_t BeatsPerMinute = SongConstants::DefaultTempo;
+  std::int32_t MeasureLength = SongConstants::DefaultMeasureLength;
 
 private:
   void FillWindowFrom(ChordRef first);

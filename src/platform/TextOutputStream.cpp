@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 
 TextOutputStream::TextOutputStream(const QString& path)
     : file(path), buffer(std::make_unique<char[]>(Capacity))
@@ -10,6 +11,10 @@ TextOutputStream::TextOutputStream(const QString& path)
 
 bool TextOutputStream::Open()
 {
+  // A file-size limit would kill the program in the middle of a write; ignored, the write fails
+  // with the system's reason and the old file stays.
+  static const bool limitReported = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  Q_UNUSED(limitReported);
   // The stream buffers itself; a second buffer in the file would only copy every byte again.
   return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -54,17 +59,42 @@ void TextOutputStream::WriteBytes(QByteArrayView bytes)
 
 void TextOutputStream::Flush()
 {
-  if (!writeFailed && used > 0 && file.write(buffer.get(), used) != used)
-    writeFailed = true;
+  // A short write is retried, so that a failure comes with the system's reason.
+  qsizetype done = 0;
+  while (!writeFailed && done < used) {
+    const qint64 written = file.write(buffer.get() + done, used - done);
+    if (written <= 0) {
+      writeFailed = true;
+      failure = file.errorString();
+    } else {
+      done += written;
+    }
+  }
   used = 0;
 }
 
 bool TextOutputStream::Commit()
 {
   Flush();
-  if (writeFailed || file.error() != QFileDevice::NoError || !file.flush()) {
+  if (!writeFailed && !file.flush()) {
+    writeFailed = true;
+    failure = file.errorString();
+  }
+  if (writeFailed || !file.isOpen()) {
+    // Cancelling replaces the file's error with its own text; the reason was kept before.
+    if (failure.isEmpty())
+      failure = file.errorString();
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  if (!file.commit()) {
+    failure = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+QString TextOutputStream::ErrorString() const
+{
+  return failure.isEmpty() ? file.errorString() : failure;
 }

@@ -49,7 +49,8 @@ public:
   }
   // Writes what is buffered, checks every write and replaces the file. False on any failure.
   bool Commit();
-  QString ErrorString() const { return file.errorString(); }
+  // The system's reason for the first failure.
+  QString ErrorString() const;
 
 private:
   void WriteBytes(QByteArrayView bytes);
@@ -61,4 +62,5 @@ private:
   std::unique_ptr<char[]> buffer;
   qsizetype used = 0;
   bool writeFailed = false;
+  QString failure;
 };

@@ -1,17 +1,149 @@
 #include "platform/XmlEventReader.h"
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The file is handed to the parser in pieces of this size, so memory follows the document's
+// structure and not its length.
+constexpr qint64 ChunkSize = 1 << 16;
+
+// The length of the longest prefix made of whole, valid UTF-8 sequences, and whether what
+// follows it is only the start of a sequence that the next piece may complete.
+struct Utf8Check {
+  qsizetype valid = 0;
+  bool incompleteTail = false;
+};
+
+Utf8Check ValidUtf8Prefix(QByteArrayView bytes)
+{
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype size = bytes.size();
+  qsizetype at = 0;
+  while (at < size) {
+    const unsigned char lead = data[at];
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    qsizetype length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      // No overlong forms, no surrogates.
+      if (lead == 0xE0)
+        low = 0xA0;
+      else if (lead == 0xED)
+        high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0)
+        low = 0x90;
+      else if (lead == 0xF4)
+        high = 0x8F;
+    } else {
+      return {at, false};
+    }
+    for (qsizetype k = 1; k < length; ++k) {
+      if (at + k == size)
+        return {at, true};
+      const unsigned char next = data[at + k];
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+        return {at, false};
+    }
+    at += length;
+  }
+  return {at, false};
+}
+
+// Whether the document is UTF-8: no byte-order mark of another encoding, and no declaration of
+// one. Song files are written in UTF-8; other encodings are read as the parser reads them.
+bool IsUtf8Document(QFile& input)
+{
+  const QByteArray start = input.peek(1024);
+  if (start.startsWith('\0') || start.startsWith('\xFE') || start.startsWith('\xFF'))
+    return false;
+  QXmlStreamReader declaration(start);
+  declaration.readNext();
+  const QStringView encoding = declaration.documentEncoding();
+  return encoding.isEmpty() || encoding.compare(u"utf-8", Qt::CaseInsensitive) == 0 ||
+         encoding.compare(u"utf8", Qt::CaseInsensitive) == 0;
+}
+
+}
+
+// A file read only up to its first byte that is not UTF-8, so that the parser stops right
+// there and reports that place; its own decoder reports where its last piece began.
+class XmlEventReader::Utf8Prefix final : public QIODevice {
+public:
+  explicit Utf8Prefix(QFile& file) : file(file) { open(QIODevice::ReadOnly); }
+
+  bool StoppedAtBadByte() const { return stopped; }
+
+protected:
+  qint64 readData(char* data, qint64 maxSize) override
+  {
+    while (!stopped && valid < maxSize) {
+      const QByteArray more = file.read(ChunkSize);
+      pending += more;
+      const Utf8Check check = ValidUtf8Prefix(QByteArrayView(pending).sliced(valid));
+      valid += check.valid;
+      if (valid < pending.size() && (!check.incompleteTail || file.atEnd()))
+        stopped = true;
+      if (more.isEmpty())
+        break;
+    }
+    const qsizetype size = std::min<qsizetype>(valid, maxSize);
+    std::memcpy(data, pending.constData(), static_cast<std::size_t>(size));
+    pending.remove(0, size);
+    valid -= size;
+    return size;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+  bool isSequential() const override { return true; }
+
+private:
+  QFile& file;
+  QByteArray pending;
+  // The bytes at the front of pending that are known to be whole UTF-8 sequences.
+  qsizetype valid = 0;
+  bool stopped = false;
+};
+
+XmlEventReader::XmlEventReader() = default;
+
+XmlEventReader::~XmlEventReader() = default;
+
 void XmlEventReader::Parse(const QString& path)
 {
+  // The reader keeps its error and position until it is cleared; detaching its device would
+  // reset them, so the device stays until the next parse.
   xml.clear();
+  prefix.reset();
   text.resize(0);
+  readError.clear();
   input.setFileName(path);
   if (input.open(QIODevice::ReadOnly)) {
-    xml.setDevice(&input);
-    ReadTokens();
+    if (IsUtf8Document(input)) {
+      prefix = std::make_unique<Utf8Prefix>(input);
+      xml.setDevice(prefix.get());
+      ReadTokens();
+      if (prefix->StoppedAtBadByte() && input.error() == QFileDevice::NoError)
+        xml.raiseError(QStringLiteral("Encountered incorrectly encoded content."));
+    } else {
+      xml.setDevice(&input);
+      ReadTokens();
+    }
+    // A failed read looks like the end of the document to the parser.
+    if (input.error() != QFileDevice::NoError)
+      readError = input.errorString();
   } else {
-    xml.raiseError(input.errorString());
+    readError = input.errorString();
+    xml.raiseError(readError);
   }
-  // The reader keeps its error and position after the parse; detaching it would reset them.
   input.close();
   eventLine = xml.lineNumber();
   eventColumn = xml.columnNumber();
@@ -60,6 +192,9 @@ void XmlEventReader::ReadTokens()
       eventLine = xml.lineNumber();
       eventColumn = xml.columnNumber();
       Event_EndElement(xml.qualifiedName());
+      break;
+    case QXmlStreamReader::DTD:
+      xml.raiseError(QStringLiteral("A document type definition is not accepted"));
       break;
     case QXmlStreamReader::EntityReference:
       // An entity the reader cannot expand would silently drop text: the document is refused.

@@ -8,15 +8,19 @@
 #include <QXmlStreamReader>
 
 #include <cstdint>
+#include <memory>
 
 // An event-driven XML reader: Parse reads a whole file and raises the events in document
 // order; Event_EndDocument comes once at the end, whether the document was well-formed or not.
 // Element names come as written, prefix included.
 // The text between two tags arrives as one Event_Characters, however the XML splits it
 // (character references, CDATA sections, comments), so a handler never sees half a text.
+// A document with a document type definition is refused: its entities could make a small file
+// expand into gigabytes, and no document read here needs one.
 class XmlEventReader {
 public:
-  virtual ~XmlEventReader() = default;
+  XmlEventReader();
+  virtual ~XmlEventReader();
 
   void Parse(const QString& path);
 
@@ -25,6 +29,8 @@ public:
   // The position of the current event, or of the syntax error.
   std::int64_t CurrentLine() const;
   std::int64_t CurrentColumn() const;
+  // Why the file could not be read, when it could not; empty otherwise.
+  const QString& ReadError() const { return readError; }
 
 protected:
   virtual void Event_StartElement(QStringView name, const XmlAttributes& attributes) = 0;
@@ -36,9 +42,13 @@ private:
   void ReadTokens();
   void DeliverText();
 
+  class Utf8Prefix;
+
   QFile input;
+  std::unique_ptr<Utf8Prefix> prefix;
   QXmlStreamReader xml;
   QString text;
+  QString readError;
   std::int64_t textLine = 0;
   std::int64_t textColumn = 0;
   std::int64_t eventLine = 0;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "synth/AddedSoundFont.h"
 #include "synth/FluidSoundFont.h"
 #include "synth/FluidSynth.h"
 
 #include <QString>
 
 #include <memory>
-
-class SoundFontMenu;
 
 // The one object through which the program makes sound and manages SoundFonts. Instrument n
 // sounds on MIDI channel n (0 to 18); a SoundFont made for the program holds the 19
@@ -18,6 +17,10 @@ public:
   // Configures the synthesizer and loads every SoundFont of the SoundFonts folder.
   // FluidSynthException when the library is missing.
   explicit FluidSynthInterface(AudioOutput output = AudioOutput::Device);
+
+  // Voices enough that none is stolen while every instrument is held at the fastest tempo with
+  // sustaining presets; the library's default of 256 is not.
+  static constexpr int Polyphony = 1024;
 
   // Sounds the note of a staff position (0 to 16) and accidental (-1, 0, 1) at the velocity
   // of a column volume; returns the key, for StopNote.
@@ -50,13 +53,20 @@ public:
   // The song file's SoundFont value: "|custom|" for channels set up one by one.
   QString GetLoadedSoundFont() const;
 
-  // Copies a SoundFont into the SoundFonts folder, loads it and gives it an unchecked item in
-  // the SoundFonts menu. Returns what went wrong, for the user, or an empty text; a failure
-  // adds nothing to the list, the menu or the folder, and overwrites nothing.
-  QString AddSoundFont(const QString& file, SoundFontMenu& menu);
+  // Copies a SoundFont into the SoundFonts folder and loads it at the end of the list. A
+  // failure adds nothing to the list or the folder, and overwrites nothing.
+  AddedSoundFont AddSoundFont(const QString& file);
 
   // The file name without a trailing ".sf2" in any letter case.
   static QString DisplayName(const QString& fileName);
+  // What start-up did to the SoundFonts folder that the user must hear of (a damaged default
+  // SoundFont put back); empty when there is nothing to tell.
+  const QString& StartUpNotice() const { return DefaultSoundFontNotice; }
+
+  // Notes timed on the synthesizer's sample clock; nullptr without the library.
+  FluidSequencer* Sequencer() const { return FSWrapper->Sequencer.get(); }
+  // Voices sounding now, releasing ones included.
+  int ActiveVoiceCount() const { return FSWrapper->ActiveVoiceCount(); }
 
   bool AudioIsSilent() const;
   // What the audio driver is configured to buffer, in milliseconds: its periods of frames
@@ -71,9 +81,14 @@ public:
 private:
   // The SoundFonts folder, created with the default SoundFont in it when either is missing.
   static QString GetSoundFontFolder();
+  static bool CopyDefaultSoundFont(const QString& target);
+  // Puts the default SoundFont back in place of a file of its name that does not load, which
+  // is kept beside it under another name, and notes it for the user.
+  void RepairDefaultSoundFont(const QString& damaged);
   // The first loaded SoundFont with that ID; nullptr when none has it.
   const FluidSoundFont* SoundFontWithID(unsigned id) const;
 
   std::unique_ptr<FluidSynth> FSWrapper;
   int CurSoundFont = 0;
+  QString DefaultSoundFontNotice;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SongConstants.h"
 #include "view/SeqSprite.h"
 
 #include <vector>
@@ -8,7 +9,7 @@
 // the two mark flags, all with the key pixel (0, 0) and the double-size copies.
 class SpriteBank {
 public:
-  static constexpr int InstrumentCount = 19;
+  static constexpr int InstrumentCount = SongConstants::Instruments;
 
   // Builds them from the picture files, in this order: the 19 instruments in instrument
   // order, the flat, the sharp, the bookmark flag, the speed-mark flag. Throws

@@ -81,7 +81,7 @@ Result Raise(const std::function<Result(Parameters...)>& event, Arguments&&... a
 
 }
 
-TBGraphics::TBGraphics(std::shared_ptr<TumboSong>& song, const SpriteBank& sprites,
+TBGraphics::TBGraphics(SongSlot& song, const SpriteBank& sprites,
                        QWidget* parent)
     : Canvas(parent), MySong(song), Sprites(sprites),
       ViolinKey(MakeViolinKey(*spViolinKey.Require())), GlobalBuffer(ViewWidth, ViewHeight),
@@ -92,7 +92,7 @@ TBGraphics::TBGraphics(std::shared_ptr<TumboSong>& song, const SpriteBank& sprit
 
 void TBGraphics::SetMeasureType()
 {
-  const int length = MySong->MeasureLength;
+  const int length = MySong.Song()->MeasureLength;
   auto measure = std::make_shared<Picture>(length * ColumnWidth, MeasureHeight);
   FillRows(*measure, StaffColour, TopStripEnd + 1, StaffEnd - TopStripEnd);
   MakeVertPointLine(*measure, FirstBeatColour, 43);
@@ -116,7 +116,7 @@ void TBGraphics::MakeVertPointLine(Picture& measure, Color color, int x)
 
 void TBGraphics::DrawWholeBackground()
 {
-  const TumboSong& song = *MySong;
+  const TumboSong& song = *MySong.Song();
   const int length = song.MeasureLength;
   const Picture& measure = *MeasureBackground;
   const int margin = MarginWidth();
@@ -171,7 +171,7 @@ void TBGraphics::DrawChord(int column)
   CalculateAbsolutePosition(column, 0, x, y);
   GlobalBuffer.DrawPicture(WholeBackground, x - ColumnWidth, 0, ColumnWidth,
                            WholeBackground.Height(), x - ColumnWidth, 0);
-  const Chord& chord = *MySong->CurChords[column];
+  const Chord& chord = *MySong.Song()->CurChords[column];
   for (int i = 0; i < chord.NumberOfNotes(); ++i) {
     const int position = chord.NotePosition(i);
     CalculateAbsolutePosition(column, position, x, y);
@@ -324,7 +324,7 @@ void TBGraphics::MouseMove(int x, int y)
       return;
     if (SpeedShownAt >= 0)
       EraseTempoText();
-    const std::int32_t mark = MySong->CurChords[column]->Bookmark;
+    const std::int32_t mark = MySong.Song()->CurChords[column]->Bookmark;
     if (mark > 0) {
       SpeedShownAt = column;
       ShowTempoText(column, mark);
@@ -375,7 +375,7 @@ bool TBGraphics::MouseDown(int x, int y)
   int position = 0;
   if (CalculateCursorPosition(x, y, column, position)) {
     if (rightClick) {
-      Raise(DeleteNote, accidental == 0, position, MySong->CurChords[column]);
+      Raise(DeleteNote, accidental == 0, position, MySong.Song()->CurChords[column]);
       DrawChord(column);
       ShowBuffer();
       return false;
@@ -388,9 +388,9 @@ bool TBGraphics::MouseDown(int x, int y)
   }
   if (y <= BookmarkPressEnd && x >= margin) {
     if (rightClick)
-      Raise(DeleteBookmark, MySong->CurChords[column]);
+      Raise(DeleteBookmark, MySong.Song()->CurChords[column]);
     else
-      Raise(AddBookmark, MySong->CurChords[column], ShiftKey() || ControlKey());
+      Raise(AddBookmark, MySong.Song()->CurChords[column], ShiftKey() || ControlKey());
     return false;
   }
   if (y < VolumePressTop)
@@ -404,12 +404,12 @@ bool TBGraphics::MouseDown(int x, int y)
     RefreshAll();
     return true;
   }
-  if (MySong->CurChords[column]->NumberOfNotes() == 0)
+  if (MySong.Song()->CurChords[column]->NumberOfNotes() == 0)
     return false;
   Raise(FileHasChanged);
   MousePressed = true;
   VolumeChangeChord = column;
-  MySong->CurChords[column]->Volume = volume;
+  MySong.Song()->CurChords[column]->Volume = volume;
   DrawChord(column);
   ShowBuffer();
   return true;
@@ -425,7 +425,7 @@ void TBGraphics::MouseDrag(int, int y)
     RefreshAll();
     return;
   }
-  MySong->CurChords[VolumeChangeChord]->Volume = volume;
+  MySong.Song()->CurChords[VolumeChangeChord]->Volume = volume;
   DrawChord(VolumeChangeChord);
   ShowBuffer();
 }
@@ -434,6 +434,6 @@ void TBGraphics::MouseUp(int, int) { MousePressed = false; }
 
 void TBGraphics::SetVisibleVolumes(std::int32_t volume)
 {
-  for (const ChordRef& chord : MySong->CurChords)
+  for (const ChordRef& chord : MySong.Song()->CurChords)
     chord->Volume = volume;
 }

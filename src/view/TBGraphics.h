@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SongSlot.h"
 #include "model/TumboSong.h"
 #include "platform/Canvas.h"
 #include "platform/Picture.h"
@@ -21,7 +22,7 @@ public:
   // song is the application's song slot, read afresh at every use because the window
   // replaces the song on New, Open and Import. Throws MissingPictureException without the
   // clef picture.
-  TBGraphics(std::shared_ptr<TumboSong>& song, const SpriteBank& sprites,
+  TBGraphics(SongSlot& song, const SpriteBank& sprites,
              QWidget* parent = nullptr);
 
   // Rebuilds the measure background for the song's measure length; does not redraw.
@@ -82,7 +83,7 @@ private:
   const SeqSprite* InstrumentSprite(std::int32_t instrument) const;
   void ShowBuffer();
 
-  std::shared_ptr<TumboSong>& MySong;
+  SongSlot& MySong;
   const SpriteBank& Sprites;
 
   std::shared_ptr<const Picture> MeasureBackground;

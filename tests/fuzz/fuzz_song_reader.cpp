@@ -21,14 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
   }
 
-  auto song = std::make_shared<TumboSong>();
-  song->CreateNewSong();
+  SongSlot slot;
+  const std::shared_ptr<TumboSong>& song = slot.Song();
   const auto oldSong = song;
   FakeSynthesizer synth;
   synth.soundFonts = {{1, QStringLiteral("TumboOriginal")}, {2, QStringLiteral("Strings")}};
   FakeMenuMarks marks;
   FakeWindow window;
-  FileInputOutput io(song, synth, marks);
+  FileInputOutput io(slot, synth, marks);
   window.fileIO = &io;
   io.OpenFile(path, window);
 

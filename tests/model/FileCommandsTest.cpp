@@ -2,7 +2,8 @@
 
 #include <QDir>
 
-#include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <sys/resource.h>
 
 using FileCommands = SongFileFixture;
@@ -134,12 +135,15 @@ TEST_F(FileCommands, AFailedSaveReportsItKeepsTheOldFileAndTheSongChanged)
     QString target;
     bool viaSaveAs;
     rlim_t sizeLimit;
+    // The system's reason the explanation gives; empty when it is not looked at.
+    QString reason;
   };
   const Case cases[] = {
-      {"folder is a file", underAFile, false, RLIM_INFINITY},
-      {"folder is a file, Save As", underAFile, true, RLIM_INFINITY},
-      // The write itself fails part-way, as on a full disk.
-      {"write fails", old, false, 1024},
+      {"folder is a file", underAFile, false, RLIM_INFINITY, {}},
+      {"folder is a file, Save As", underAFile, true, RLIM_INFINITY, {}},
+      // The write itself fails part-way, as on a full disk; the limit's signal does not end the
+      // program.
+      {"write fails", old, false, 1024, QString::fromLocal8Bit(std::strerror(EFBIG))},
   };
   for (const Case& c : cases) {
     io.SetFile(c.viaSaveAs ? old : c.target);
@@ -148,7 +152,6 @@ TEST_F(FileCommands, AFailedSaveReportsItKeepsTheOldFileAndTheSongChanged)
     window.changed = true;
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limited = saved;
     limited.rlim_cur = c.sizeLimit;
     setrlimit(RLIMIT_FSIZE, &limited);
@@ -159,11 +162,12 @@ TEST_F(FileCommands, AFailedSaveReportsItKeepsTheOldFileAndTheSongChanged)
       io.Save(window);
 
     setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
     ASSERT_EQ(window.sheets.errors.size(), 1u) << c.what;
     EXPECT_EQ(window.sheets.errors.front().title, QStringLiteral("Save"));
     EXPECT_EQ(window.sheets.errors.front().message, QStringLiteral("The song could not be saved."));
     EXPECT_TRUE(window.sheets.errors.front().explanation.contains(c.target)) << c.what;
+    EXPECT_TRUE(window.sheets.errors.front().explanation.contains(c.reason))
+        << c.what << ": " << window.sheets.errors.front().explanation.toStdString();
     EXPECT_TRUE(window.changed) << c.what;
     EXPECT_EQ(io.SFile, c.viaSaveAs ? old : c.target) << c.what;
     EXPECT_EQ(ReadText(old), QByteArray("old")) << c.what;

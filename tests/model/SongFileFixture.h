@@ -19,7 +19,6 @@ protected:
     synth.soundFonts = {{1, QStringLiteral("TumboOriginal")}, {2, QStringLiteral("Strings")}};
     synth.SelectSoundFont(1);
     marks.checkedSoundFont = 0;
-    song->CreateNewSong();
     window.fileIO = &io;
   }
 
@@ -39,9 +38,10 @@ protected:
   }
 
   TempFolder folder;
-  std::shared_ptr<TumboSong> song = std::make_shared<TumboSong>();
+  SongSlot slot;
+  const std::shared_ptr<TumboSong>& song = slot.Song();
   FakeSynthesizer synth;
   FakeMenuMarks marks;
   FakeWindow window;
-  FileInputOutput io{song, synth, marks};
+  FileInputOutput io{slot, synth, marks};
 };

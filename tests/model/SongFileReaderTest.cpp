@@ -1,4 +1,5 @@
 #include "model/SongFileFixture.h"
+#include "support/UnreadableFile.h"
 
 namespace {
 
@@ -159,8 +160,7 @@ TEST_F(SongFileReader, SetsChannelProgramsAndReportsEachMissingSoundFontOnce)
                        "<channel number=\"8\" sfont=\"TumboOriginal\" bank=\"-4\" preset=\"x\" />\n"
                        "</channelconfig>\n<chord/>",
                        "soundfont=\"|custom|\"")));
-  EXPECT_EQ(window.sheets.messages,
-            (QStringList{"Soundfont Gone could not be found.", "Soundfont Lost could not be found."}));
+  EXPECT_EQ(window.sheets.messages, QStringList{"Soundfonts Gone and Lost could not be found."});
   EXPECT_EQ(synth.programs[3], (Program{2, 1, 40}));
   EXPECT_EQ(synth.programs[4], untouched);
   EXPECT_EQ(synth.programs[8], (Program{1, 0, 0}));
@@ -196,6 +196,12 @@ TEST_F(SongFileReader, RefusesABadFileWithOneErrorAndChangesNothing)
       {"<q:QuavornSong xmlns:q=\"urn:q\"><chord/></q:QuavornSong>", 1},
       {Doc("<QuavornSong/><chord/>"), 3},
       {Doc("<chord><tumbo>&undeclared;</tumbo></chord>"), 3},
+      // Song files have no document type definition: its entities could expand without bound.
+      {"<!DOCTYPE QuavornSong [<!ENTITY s \"    \">]>\n" + Doc("<chord><tumbo>&s;A</tumbo></chord>"), 1},
+      {"<!DOCTYPE QuavornSong [<!ENTITY x SYSTEM \"/etc/hostname\">]>\n" + Doc("<chord><tumbo>&x;</tumbo></chord>"),
+       1},
+      // Bytes that are not UTF-8 are reported where they are.
+      {Doc("<chord/>\n<chord><tumbo>A\xff</tumbo></chord>"), 4},
       // A song needs at least one column.
       {Doc(""), 0},
       {"<QuavornSong tempo=\"120\" soundfont=\"Strings\" />", 0},
@@ -274,7 +280,7 @@ TEST_F(SongFileReader, ReadsBackWhatItWrote)
   const FakeSynthesizer savedSynth = synth;
   const std::vector<std::int32_t> savedMarks = song->Bookmarks;
 
-  song = std::make_shared<TumboSong>();
+  slot.Replace(std::make_shared<TumboSong>());
   song->CreateNewSong();
   synth.SelectSoundFont(2);
   ASSERT_TRUE(Open(ReadText(path)));
@@ -292,4 +298,47 @@ TEST_F(SongFileReader, ReadsBackWhatItWrote)
   io.SetFile(again);
   io.Save(window);
   EXPECT_EQ(ReadText(again), ReadText(path));
+}
+
+TEST_F(SongFileReader, NamesTheMissingSoundFontsInOneShortMessage)
+{
+  const QString longName = QString(50, u'n') + QStringLiteral("end");
+  const struct {
+    int count;
+    QString name;
+    QString message;
+  } cases[] = {
+      {1, QStringLiteral("Gone"), QStringLiteral("Soundfont Gone1 could not be found.")},
+      {3, QStringLiteral("Gone"), QStringLiteral("Soundfonts Gone1, Gone2 and Gone3 could not be found.")},
+      {1000, QStringLiteral("Gone"), QStringLiteral("Soundfonts Gone1, Gone2, Gone3 and 997 more could not be found.")},
+      {1, longName, QStringLiteral("Soundfont ") + QString(39, u'n') + QStringLiteral("… could not be found.")},
+  };
+  for (const auto& c : cases) {
+    QByteArray channels;
+    for (int i = 1; i <= c.count; ++i)
+      channels += "<channel number=\"1\" sfont=\"" + c.name.toUtf8() + QByteArray::number(i) + "\"/>\n";
+    window.sheets.messages.clear();
+    ASSERT_TRUE(Open(Doc("<channelconfig>" + channels + "</channelconfig><chord/>", "soundfont=\"|custom|\"")));
+    EXPECT_EQ(window.sheets.messages, QStringList{c.message});
+  }
+}
+
+TEST_F(SongFileReader, AFileThatCannotBeReadIsReportedWithTheSystemsReason)
+{
+  const QString path = WriteText(QStringLiteral("Locked.qvn"), Doc("<chord/>"));
+  const QString previousFile = folder.File(QStringLiteral("Previous.qvn"));
+  io.SetFile(previousFile);
+  const auto oldSong = song;
+  {
+    const UnreadableFile locked(path);
+    io.OpenFile(path, window);
+  }
+  ASSERT_EQ(window.sheets.errors.size(), 1u);
+  EXPECT_EQ(window.sheets.errors.front().title, QStringLiteral("Open"));
+  EXPECT_EQ(window.sheets.errors.front().message, QStringLiteral("The song file could not be read."));
+  EXPECT_EQ(window.sheets.errors.front().explanation,
+            QStringLiteral("Quavorn could not read \"%1\": Permission denied.").arg(path));
+  EXPECT_EQ(song, oldSong);
+  EXPECT_EQ(io.SFile, previousFile);
+  EXPECT_TRUE(window.display.enabled);
 }

@@ -19,7 +19,7 @@ using SongFileWriter = SongFileFixture;
 
 TEST_F(SongFileWriter, WritesTheWorkedExampleByteForByte)
 {
-  song = SongOf(2);
+  slot.Replace(SongOf(2));
   Chord& first = *song->FirstChord;
   first.AddNote(0, 0, 1);
   first.AddNote(-2, 1, 0);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <ostream>
 #include <vector>
 
@@ -226,11 +228,21 @@ TEST(TbcImport, RefusesBrokenTextsAndLeavesTheSongAsItWas)
   }
 }
 
-TEST(TbcImport, RefusesWhatIsNotAReadableFile)
+TEST(TbcImport, RefusesWhatIsNotAReadableFileOfATbcSongsSize)
 {
   TempFolder folder;
   ASSERT_TRUE(QDir(folder.Path()).mkdir("folder.tbc"));
-  for (const QString& path : {folder.File("missing.tbc"), folder.File("folder.tbc")}) {
+  ASSERT_EQ(mkfifo(QFile::encodeName(folder.File("pipe.tbc")).constData(), 0600), 0);
+  // A valid song followed by more skipped text than any TBC song holds.
+  QByteArray huge = "4/4*" + QByteArray(384, ':');
+  huge += QByteArray(1 << 20, 'x') + "%120";
+  {
+    QFile file(folder.File("huge.tbc"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(huge);
+  }
+  for (const QString& path : {folder.File("missing.tbc"), folder.File("folder.tbc"), QStringLiteral("/dev/zero"),
+                              folder.File("pipe.tbc"), folder.File("huge.tbc")}) {
     SCOPED_TRACE(path.toStdString());
     TumboSong song = WorkedOnSong();
     const ChordRef first = song.FirstChord;

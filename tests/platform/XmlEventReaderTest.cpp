@@ -71,3 +71,51 @@ TEST(XmlEventReader, EndsEveryParseWithOneEndOfDocument)
   EXPECT_EQ(reader.events.size(), 1);
   EXPECT_NE(reader.ErrorCode(), 0);
 }
+
+TEST(XmlEventReader, RefusesADocumentTypeDefinitionBeforeAnyEntityIsExpanded)
+{
+  const QByteArray spaces(4000, ' ');
+  QByteArray amplified = "<!DOCTYPE r [<!ENTITY s \"" + spaces + "\">]>\n<r>";
+  for (int i = 0; i < 20000; ++i)
+    amplified += "&s;";
+  amplified += "</r>\n";
+  const struct {
+    const char* what;
+    QByteArray text;
+  } cases[] = {
+      {"one entity used many times", amplified},
+      {"nested entities", "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>\n<r>&c;&c;&c;</r>"},
+      {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<r>&x;</r>"},
+      {"declaration only", "<?xml version=\"1.0\"?>\n<!DOCTYPE r>\n<r/>"},
+  };
+  for (const auto& c : cases) {
+    const QStringList events = ParseText(c.text);
+    EXPECT_TRUE(events.last().startsWith(QStringLiteral("done error"))) << c.what;
+    EXPECT_TRUE(events.filter(QStringLiteral("text")).isEmpty()) << c.what;
+    EXPECT_TRUE(events.filter(QStringLiteral("start")).isEmpty()) << c.what;
+  }
+}
+
+TEST(XmlEventReader, ReportsBytesThatAreNotUtf8WhereTheyAre)
+{
+  QByteArray longLines;
+  for (int i = 0; i < 5000; ++i)
+    longLines += "<e>" + QByteArray(40, 'x') + "</e>\n";
+  const struct {
+    QByteArray text;
+    QString last;
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<r>\n<e>A\xff</e>\n</r>\n", QStringLiteral("done error at 3:4")},
+      {"<r>\n\n\n<e>\xc3</e></r>", QStringLiteral("done error at 4:3")},
+      {"<r>\n<e>\xed\xa0\x80</e></r>", QStringLiteral("done error at 2:3")},
+      // Far beyond the parser's first piece of the file.
+      {"<r>\n" + longLines + "<e>\xc0\xaf</e></r>", QStringLiteral("done error at 5002:3")},
+      // Whole sequences split by the pieces the file is read in are no fault.
+      {"<r>" + QByteArray(65535, ' ') + "\xc3\xa9</r>", QStringLiteral("done ok at 1:65543")},
+      // Another declared encoding is read as such.
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>\xe9</r>", QStringLiteral("done ok at 2:8")},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseText(c.text).last(), c.last) << c.text.left(60).constData();
+}

@@ -1,3 +1,4 @@
+#include "SignalAnalysis.h"
 #include "support/TempFolder.h"
 
 #include <QByteArray>
@@ -15,7 +16,6 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -115,68 +115,16 @@ double Rms(const std::vector<float>& signal, std::size_t from = 0, std::size_t t
   return to > from ? std::sqrt(sum / double(to - from)) : 0;
 }
 
-double KeyHz(double key)
-{
-  return 440 * std::pow(2.0, (key - 69) / 12.0);
-}
-
 double Db(double power)
 {
   return std::max(-60.0, 10 * std::log10(std::max(power, 1e-12)));
-}
-
-void Fft(std::vector<std::complex<double>>& data)
-{
-  const std::size_t n = data.size();
-  for (std::size_t i = 1, j = 0; i < n; ++i) {
-    std::size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1)
-      j ^= bit;
-    j ^= bit;
-    if (i < j)
-      std::swap(data[i], data[j]);
-  }
-  for (std::size_t length = 2; length <= n; length <<= 1) {
-    const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / double(length));
-    for (std::size_t start = 0; start < n; start += length) {
-      std::complex<double> w = 1;
-      for (std::size_t k = 0; k < length / 2; ++k, w *= step) {
-        const std::complex<double> odd = w * data[start + k + length / 2];
-        data[start + k + length / 2] = data[start + k] - odd;
-        data[start + k] += odd;
-      }
-    }
-  }
-}
-
-// Hann-windowed spectrum of size frames from start; size is a power of two.
-std::vector<std::complex<double>> WindowedSpectrum(const std::vector<float>& signal, std::size_t start, std::size_t size)
-{
-  std::vector<std::complex<double>> data(size);
-  for (std::size_t i = 0; i < size; ++i)
-    data[i] = signal[start + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(size)));
-  Fft(data);
-  return data;
 }
 
 // The strongest frequency within a semitone of the key's, refined between bins. The long window
 // spans several vibrato cycles.
 double PitchNear(const std::vector<float>& signal, std::size_t start, int key)
 {
-  constexpr std::size_t fftSize = 32768;
-  const std::vector<std::complex<double>> data = WindowedSpectrum(signal, start, fftSize);
-  const auto first = static_cast<std::size_t>(KeyHz(key - 1) * fftSize / sampleRate);
-  const auto last = static_cast<std::size_t>(KeyHz(key + 1) * fftSize / sampleRate) + 1;
-  std::size_t peak = first;
-  for (std::size_t bin = first; bin <= last; ++bin) {
-    if (std::abs(data[bin]) > std::abs(data[peak]))
-      peak = bin;
-  }
-  const double left = std::log(std::abs(data[peak - 1]));
-  const double centre = std::log(std::abs(data[peak]));
-  const double right = std::log(std::abs(data[peak + 1]));
-  const double offset = 0.5 * (left - right) / (left - 2 * centre + right);
-  return (double(peak) + offset) * sampleRate / fftSize;
+  return StrongestHz(WindowedSpectrum(signal, start, 32768), KeyHz(key - 1), KeyHz(key + 1), sampleRate);
 }
 
 // What a listener tells timbres apart by: the strength of each harmonic and of everything
@@ -288,8 +236,8 @@ TEST_F(DefaultSoundFontTest, EveryStaffKeySoundsOnEveryPresetAndStopsAfterItsRel
 
 TEST_F(DefaultSoundFontTest, EveryPresetPlaysInTune)
 {
-  // Past the pitch sweeps of the animal calls and the coin, on keys in each sample's range. The
-  // slightly detuned copies that make the chorus of Plane and Ghost may pull the peak by their
+  // Past the coin's first tone, on keys in each sample's range. The slightly detuned copies that
+  // make the chorus of Plane and the beats of Star and Ghost may pull the peak by their
   // detuning; anything further off is out of tune.
   const std::size_t settled = sampleRate * 35 / 100;
   for (int program = 0; program < 19; ++program) {

@@ -2,6 +2,8 @@
 
 #include "synth/FluidSynthInterface.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -157,4 +159,26 @@ TEST(FluidSynthInterfaceNames, DisplayNameDropsTheSoundFontEnding)
     SCOPED_TRACE(c.file);
     EXPECT_EQ(FluidSynthInterface::DisplayName(QString::fromUtf8(c.file)), QString::fromUtf8(c.shown));
   }
+}
+
+TEST_F(FluidSynthInterfaceTest, AddSoundFontTellsWhereTheNewSoundFontIsOrWhyItFailed)
+{
+  TempFolder chosen;
+  const QString piano = chosen.File("Piano.sf2");
+  ASSERT_TRUE(QFile::copy(TestSoundFont("Tiny.sf2"), piano));
+
+  const AddedSoundFont added = MidiOutput.AddSoundFont(piano);
+  EXPECT_TRUE(added.Succeeded());
+  EXPECT_EQ(added.Error, "");
+  EXPECT_EQ(added.Index, MidiOutput.GetSoundFontUBound()) << "appended to the list";
+  EXPECT_EQ(added.ID, MidiOutput.GetSoundFontID(added.Index));
+  EXPECT_EQ(added.Name, "Piano");
+
+  const int before = MidiOutput.GetSoundFontUBound();
+  const AddedSoundFont refused = MidiOutput.AddSoundFont(TestSoundFont("NotASoundFont.sf2"));
+  EXPECT_FALSE(refused.Succeeded());
+  EXPECT_EQ(refused.Error, "“NotASoundFont.sf2” could not be loaded as a SoundFont.");
+  EXPECT_EQ(refused.Index, -1);
+  EXPECT_EQ(refused.ID, -1);
+  EXPECT_EQ(MidiOutput.GetSoundFontUBound(), before);
 }

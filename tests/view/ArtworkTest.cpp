@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
+#include "platform/Picture.h"
 #include "support/TempFolder.h"
+#include "view/SeqSprite.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,10 +138,53 @@ QString IconFile(int size)
   return QStringLiteral("icons/hicolor/%1x%1/apps/quavorn.png").arg(size);
 }
 
-// The muted copy's grey, as the sprites compute it.
-int Grey(QRgb colour)
+std::vector<const char*> InstrumentFiles()
 {
-  return static_cast<int>((((qRed(colour) / 3.0 + qGreen(colour) / 2.0) + qBlue(colour) / 6.0) * 2.0) / 3.0);
+  std::vector<const char*> files;
+  for (const Shipped& shipped : Pictures)
+    if (shipped.use == Use::Instrument)
+      files.push_back(shipped.file);
+  return files;
+}
+
+SeqSprite InstrumentSprite(const char* file)
+{
+  const auto picture = Picture::Open(QDir(Folders::ResourcesFolder()).filePath(QString::fromLatin1(file)));
+  if (!picture)
+    throw std::runtime_error(std::string("cannot open ") + file);
+  return SeqSprite(*picture, 0, 0, true);
+}
+
+// The figure's outline colour: the one most of its border pixels (those next to the
+// background or the picture's edge) have.
+QRgb InkOf(const QImage& picture)
+{
+  const QRgb key = Colour(picture, 0, 0);
+  const auto background = [&](int x, int y) { return !picture.valid(x, y) || Colour(picture, x, y) == key; };
+  std::map<QRgb, int> border;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (!background(x, y) &&
+          (background(x - 1, y) || background(x + 1, y) || background(x, y - 1) || background(x, y + 1)))
+        ++border[Colour(picture, x, y)];
+  return std::max_element(border.begin(), border.end(), [](const auto& a, const auto& b) {
+           return a.second < b.second;
+         })->first;
+}
+
+// What a note of the instrument covers on the score: its sprite doubled, ending left of the
+// note's point and centred on its row, as the score view paints it.
+std::vector<bool> NoteCover(const char* file)
+{
+  constexpr int Side = 64;
+  const SeqSprite sprite = InstrumentSprite(file);
+  Picture score(Side, Side);
+  sprite.PaintShadow(score, Side / 2 - 2 * sprite.Width(), Side / 2 - sprite.Height(), true);
+  std::vector<bool> cover;
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x)
+      cover.push_back(score.Pixel(x, y) != White);
+  return cover;
 }
 
 }
@@ -260,10 +308,71 @@ TEST(Artwork, MutedInstrumentsStayReadableInGrey)
     for (int y = 0; y < picture.height(); ++y)
       for (int x = 0; x < picture.width(); ++x)
         if (Colour(picture, x, y) != key)
-          greys.insert(Grey(picture.pixel(x, y)) / 16);
+          greys.insert(SeqSprite::GreyValue(Colour(picture, x, y)) / 16);
     // A dark outline and at least two clearly different fills.
     EXPECT_GE(greys.size(), 3);
   }
+}
+
+TEST(Artwork, NoTwoInstrumentsShareAnOutline)
+{
+  const std::vector<const char*> files = InstrumentFiles();
+  std::vector<std::vector<bool>> covers;
+  for (const char* file : files)
+    covers.push_back(NoteCover(file));
+  for (size_t a = 0; a < files.size(); ++a)
+    for (size_t b = a + 1; b < files.size(); ++b) {
+      int both = 0, either = 0;
+      for (size_t pixel = 0; pixel < covers[a].size(); ++pixel) {
+        both += covers[a][pixel] && covers[b][pixel];
+        either += covers[a][pixel] || covers[b][pixel];
+      }
+      // A muted note shows only its outline and a grey: the outline must tell them apart.
+      EXPECT_LE(static_cast<double>(both) / either, 0.90) << files[a] << " and " << files[b];
+    }
+}
+
+TEST(Artwork, MutedInstrumentsStayLightInsideTheirOutline)
+{
+  for (const char* file : InstrumentFiles()) {
+    SCOPED_TRACE(file);
+    const QImage picture = Load(file);
+    const QRgb key = Colour(picture, 0, 0), ink = InkOf(picture);
+    const SeqSprite sprite = InstrumentSprite(file);
+    Picture muted(2 * sprite.Width(), 2 * sprite.Height());
+    sprite.PaintMutePicture(muted, 0, 0);
+    int sum = 0, count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (Colour(picture, x, y) != key && Colour(picture, x, y) != ink) {
+          sum += Red(muted.Pixel(2 * x, 2 * y));
+          ++count;
+        }
+    // Darker, a muted figure closes into a blob on the staff.
+    ASSERT_GT(count, 0);
+    EXPECT_GE(sum / count, 90);
+  }
+}
+
+TEST(Artwork, InkOutlinesTheFiguresWithoutFillingThem)
+{
+  double total = 0;
+  const std::vector<const char*> files = InstrumentFiles();
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    const QImage picture = Load(file);
+    const QRgb key = Colour(picture, 0, 0), ink = InkOf(picture);
+    int inked = 0, figure = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        figure += Colour(picture, x, y) != key;
+        inked += Colour(picture, x, y) == ink;
+      }
+    const double share = static_cast<double>(inked) / figure;
+    EXPECT_LE(share, 0.40);
+    total += share;
+  }
+  EXPECT_LE(total / files.size(), 0.35);
 }
 
 TEST(Artwork, HeldAndSelectedLooksDifferFromThePlainOnes)

@@ -86,13 +86,12 @@ void SaveVolumeBar(const QString& path)
 }
 
 ScoreViewFixture::ScoreViewFixture()
-    : Song(std::make_shared<TumboSong>()), Sprites(SyntheticSprites())
+    : Sprites(SyntheticSprites())
 {
   SaveClef(Resources.File(QStringLiteral("ViolinKey.png")));
   SaveVolumeBar(Resources.File(QStringLiteral("VolumeBar.png")));
   PictureAccessor::UseFolderForTesting(Resources.Path());
-  Song->CreateNewSong();
-  View.emplace(Song, Sprites);
+  View.emplace(Slot, Sprites);
   View->SetMeasureType();
   View->RefreshAll();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SongSlot.h"
 #include "model/TumboSong.h"
 #include "platform/Picture.h"
 #include "support/TempFolder.h"
@@ -72,7 +73,8 @@ protected:
                                                 int left, int top, const Picture& expected);
 
   TempFolder Resources;
-  std::shared_ptr<TumboSong> Song;
+  SongSlot Slot;
+  const std::shared_ptr<TumboSong>& Song = Slot.Song();
   SpriteBank Sprites;
   std::optional<TBGraphics> View;
   QStringList Events;

@@ -153,7 +153,7 @@ TEST_F(ScoreViewDrawing, BackgroundPicturesAreSharedAndNeverRedrawn)
   EXPECT_EQ(View->GetViolinKey()->Width(), Margin);
   EXPECT_EQ(View->GetViolinKey()->Height(), 329);
 
-  const TBGraphics fresh(Song, Sprites);
+  const TBGraphics fresh(Slot, Sprites);
   EXPECT_EQ(fresh.GetMeasureBackground(), nullptr) << "no measure before the first SetMeasureType";
 }
 
@@ -473,7 +473,7 @@ TEST_F(ScoreViewDrawing, AMissingClefStopsTheViewWithTheFileNamed)
   const TempFolder empty;
   PictureAccessor::UseFolderForTesting(empty.Path());
   try {
-    TBGraphics view(Song, Sprites);
+    TBGraphics view(Slot, Sprites);
     FAIL() << "the view was built without its clef";
   } catch (const MissingPictureException& error) {
     EXPECT_NE(std::string(error.what()).find("ViolinKey.png"), std::string::npos) << error.what();
@@ -492,7 +492,7 @@ TEST_F(ScoreViewDrawing, OddPicturesNeverDrawOutsideTheirPlace)
   ASSERT_TRUE(bar.save(odd.File(QStringLiteral("VolumeBar.png"))));
   PictureAccessor::UseFolderForTesting(odd.Path());
 
-  TBGraphics view(Song, Sprites);
+  TBGraphics view(Slot, Sprites);
   EXPECT_EQ(view.GetViolinKey()->Height(), 329);
   Song->CurChords[0]->AddNote(0, 5, 0);
   Song->CurChords[0]->Volume = 16;

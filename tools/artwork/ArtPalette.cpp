@@ -14,6 +14,7 @@ std::optional<QRgb> Colour(char symbol)
   case 'd': return qRgb(88, 90, 104);
   case 'r': return qRgb(222, 64, 60);
   case 'R': return qRgb(150, 36, 44);
+  case 'h': return qRgb(240, 100, 92);   // coral: red fills that stay light when muted
   case 'p': return qRgb(248, 168, 176);
   case 'P': return qRgb(214, 96, 128);
   case 'o': return qRgb(246, 148, 44);
@@ -28,11 +29,13 @@ std::optional<QRgb> Colour(char symbol)
   case 'B': return qRgb(32, 60, 140);
   case 'v': return qRgb(160, 100, 208);
   case 'V': return qRgb(96, 52, 146);
+  case 'u': return qRgb(204, 164, 240);
   case 'n': return qRgb(214, 168, 112);
   case 'N': return qRgb(146, 94, 52);
   case 'm': return qRgb(92, 56, 32);
   case 's': return qRgb(250, 212, 164);
   case 't': return qRgb(58, 168, 160);
+  case 'T': return qRgb(120, 208, 196);
   case 'f': return qRgb(236, 234, 224);  // button face
   case 'F': return qRgb(176, 176, 170);  // button shade
   default: return std::nullopt;

@@ -35,6 +35,15 @@ Partials Pulse(double duty, int count)
   return partials;
 }
 
+// A copy that beats against the partials at the same rate on every key, so the first moments of
+// a note sound alike on every key.
+Partials BeatingCopy(Partials partials, double hz)
+{
+  for (Timbre::Partial& partial : partials)
+    partial.DetuneHz = hz;
+  return partials;
+}
+
 Partials Join(Partials first, const Partials& second, double secondGain)
 {
   for (Timbre::Partial partial : second) {
@@ -57,9 +66,9 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& tumbo = timbres[0];  // square lead, the hero's voice
   tumbo.Name = "Tumbo";
-  tumbo.AttenuationCb = 200;
+  tumbo.AttenuationCb = 260;
   tumbo.Steady = Harmonics(40, 1.1, true);
-  tumbo.Volume = {.Attack = 0.004, .Decay = 0.6, .Sustain = 0.6, .Release = 0.12};
+  tumbo.Volume = {.Attack = 0.004, .Decay = 3.0, .Sustain = 0, .Release = 0.12};
   tumbo.FilterCents = 11000;
   tumbo.Modulation = {.Decay = 0.25, .Sustain = 0};
   tumbo.ModEnvToFilter = 1500;
@@ -69,6 +78,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& fennic = timbres[1];  // plucked string
   fennic.Name = "Fennic";
+  fennic.AttenuationCb = 45;
   fennic.SpreadPhases = true;
   fennic.OnsetSeconds = 0.03;
   fennic.Steady = Harmonics(40, 1.3);
@@ -81,6 +91,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& dorli = timbres[2];  // music box
   dorli.Name = "Dorli";
+  dorli.AttenuationCb = 50;
   dorli.OnsetSeconds = 0.12;
   dorli.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 3, .Amplitude = 0.06}, {.Ratio = 5.4, .Amplitude = 0.12}};
   dorli.Onset = {{.Ratio = 5.4, .Amplitude = 0.5, .Decay = 0.05}, {.Ratio = 8.9, .Amplitude = 0.3, .Decay = 0.025}};
@@ -91,24 +102,23 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& star = timbres[3];  // shimmering glockenspiel with a long ring
   star.Name = "Star";
-  star.AttenuationCb = 90;
+  star.AttenuationCb = 150;
   star.Steady = {{.Ratio = 1, .Amplitude = 1},
-                 {.Ratio = 1, .Amplitude = 0.25, .DetuneCents = 6},
+                 {.Ratio = 1, .Amplitude = 0.25, .DetuneHz = 1.2},
                  {.Ratio = 2.76, .Amplitude = 0.3},
                  {.Ratio = 5.40, .Amplitude = 0.15},
                  {.Ratio = 8.93, .Amplitude = 0.06}};
   star.Breath = {.Amplitude = 0.15, .Decay = 0.002, .CenterHz = 7000, .Q = 1};
   star.Volume = {.Attack = 0.001, .Decay = 4.0, .Sustain = 0, .Release = 0.6};
-  star.ReverbPermille = 400;
-  star.ChorusPermille = 300;
+  star.ReverbPermille = 300;
 
   Timbre& flower = timbres[4];  // breathy flute
   flower.Name = "Flower";
-  flower.AttenuationCb = 140;
+  flower.AttenuationCb = 145;
   flower.OnsetSeconds = 0.08;
   flower.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.2}, {.Ratio = 3, .Amplitude = 0.08}};
   flower.Breath = {.Amplitude = 0.35, .Decay = 0.05, .CenterHz = 2500, .Q = 1.5};
-  flower.Volume = {.Attack = 0.05, .Decay = 0.3, .Sustain = 0.85, .Release = 0.1};
+  flower.Volume = {.Attack = 0.05, .Decay = 3.5, .Sustain = 0, .Release = 0.1};
   flower.VibratoDelay = 0.25;
   flower.VibratoHz = 5;
   flower.VibratoCents = 14;
@@ -117,32 +127,32 @@ std::vector<Timbre> MakeTimbres()
   pocketo.Name = "Pocketo";
   pocketo.SpreadPhases = true;
   pocketo.Steady = Pulse(0.125, 24);
-  pocketo.Volume = {.Attack = 0.002, .Decay = 0.4, .Sustain = 0.7, .Release = 0.08};
-  pocketo.Modulation = {.Decay = 0.04, .Sustain = 0};
-  pocketo.ModEnvToPitch = 700;
+  pocketo.Onset = {{.Ratio = 2, .Amplitude = 0.4, .Decay = 0.01}};
+  pocketo.Volume = {.Attack = 0.002, .Decay = 2.5, .Sustain = 0, .Release = 0.08};
 
-  Timbre& dog = timbres[6];  // bark: a noisy, falling "woof"
+  Timbre& dog = timbres[6];  // bark: a noisy "woof" that darkens
   dog.Name = "Dog";
   dog.SpreadPhases = true;
   dog.OnsetSeconds = 0.08;
+  // Voices with formants have a sample for every staff key; short loops keep the file small.
+  dog.LoopSeconds = 0.06;
   dog.Steady = Harmonics(40, 1);
   dog.Formants = {{600, 200, 3}, {1400, 300, 2}};
-  dog.Breath = {.Amplitude = 2, .Decay = 0.06, .CenterHz = 1200, .Q = 2};
-  dog.Volume = {.Attack = 0.005, .Hold = 0.08, .Decay = 0.4, .Sustain = 0, .Release = 0.08};
+  dog.Breath = {.Amplitude = 0.8, .Decay = 0.06, .CenterHz = 1200, .Q = 2};
+  dog.Volume = {.Attack = 0.005, .Hold = 0.1, .Decay = 0.8, .Sustain = 0, .Release = 0.08};
   dog.Modulation = {.Attack = 0.01, .Decay = 0.15, .Sustain = 0};
-  dog.ModEnvToPitch = 400;
   dog.FilterCents = 8800;
   dog.ModEnvToFilter = 2400;
   dog.FilterQ = 60;
 
-  Timbre& cat = timbres[7];  // meow: pitch and vowel rise, then fall
+  Timbre& cat = timbres[7];  // meow: the vowel opens, then closes
   cat.Name = "Cat";
   cat.SpreadPhases = true;
+  cat.LoopSeconds = 0.06;
   cat.Steady = Harmonics(40, 1.2);
   cat.Formants = {{900, 300, 2}, {2500, 500, 1.5}};
-  cat.Volume = {.Attack = 0.03, .Decay = 0.8, .Sustain = 0.5, .Release = 0.2};
+  cat.Volume = {.Attack = 0.03, .Decay = 2.5, .Sustain = 0, .Release = 0.2};
   cat.Modulation = {.Attack = 0.1, .Hold = 0.03, .Decay = 0.2, .Sustain = 0};
-  cat.ModEnvToPitch = 300;
   cat.FilterCents = 8800;
   cat.ModEnvToFilter = 2400;
   cat.FilterQ = 60;
@@ -152,11 +162,11 @@ std::vector<Timbre> MakeTimbres()
   Timbre& pig = timbres[8];  // oink: nasal, rough grunt
   pig.Name = "Pig";
   pig.SpreadPhases = true;
+  pig.LoopSeconds = 0.06;
   pig.Steady = Pulse(0.2, 24);
   pig.Formants = {{1000, 250, 4}};
-  pig.Volume = {.Attack = 0.01, .Decay = 0.3, .Sustain = 0.6, .Release = 0.1};
+  pig.Volume = {.Attack = 0.01, .Decay = 2.5, .Sustain = 0, .Release = 0.1};
   pig.Modulation = {.Attack = 0.04, .Decay = 0.12, .Sustain = 0};
-  pig.ModEnvToPitch = 250;
   pig.FilterCents = 10500;
   pig.ModEnvToFilter = 1200;
   pig.FilterQ = 100;
@@ -167,9 +177,10 @@ std::vector<Timbre> MakeTimbres()
   Timbre& swan = timbres[9];  // brass with a swelling brightness
   swan.Name = "Swan";
   swan.SpreadPhases = true;
+  swan.LoopSeconds = 0.06;
   swan.Steady = Harmonics(40, 1);
   swan.Formants = {{1200, 500, 1.5}};
-  swan.Volume = {.Attack = 0.06, .Decay = 0.3, .Sustain = 0.8, .Release = 0.15};
+  swan.Volume = {.Attack = 0.06, .Decay = 3.0, .Sustain = 0, .Release = 0.15};
   swan.Modulation = {.Attack = 0.08, .Decay = 0.5, .Sustain = 0.35};
   swan.FilterCents = 6500;
   swan.ModEnvToFilter = 4000;
@@ -180,21 +191,21 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& face = timbres[10];  // drawbar organ with key click
   face.Name = "Face";
-  face.AttenuationCb = 160;
+  face.AttenuationCb = 140;
   face.OnsetSeconds = 0.01;
   face.Steady = {{.Ratio = 1, .Amplitude = 1},   {.Ratio = 2, .Amplitude = 0.7},  {.Ratio = 3, .Amplitude = 0.5},
                  {.Ratio = 4, .Amplitude = 0.4}, {.Ratio = 6, .Amplitude = 0.25}, {.Ratio = 8, .Amplitude = 0.25}};
   face.Breath = {.Amplitude = 0.2, .Decay = 0.003, .CenterHz = 3000, .Q = 1};
-  face.Volume = {.Attack = 0.005, .Decay = 0.1, .Sustain = 1, .Release = 0.06};
+  face.Volume = {.Attack = 0.005, .Decay = 3.0, .Sustain = 0, .Release = 0.06};
   face.WobbleHz = 6.5;
   face.WobbleToVolume = 20;
-  face.ChorusPermille = 400;
 
   Timbre& plane = timbres[11];  // two detuned saws
   plane.Name = "Plane";
+  plane.AttenuationCb = 70;
   plane.SpreadPhases = true;
   plane.Steady = Join(Harmonics(40, 1), Harmonics(40, 1, false, 12), 0.8);
-  plane.Volume = {.Attack = 0.005, .Decay = 0.5, .Sustain = 0.85, .Release = 0.15};
+  plane.Volume = {.Attack = 0.005, .Decay = 3.0, .Sustain = 0, .Release = 0.15};
   plane.FilterCents = 12000;
   plane.VibratoDelay = 0.2;
   plane.VibratoHz = 6;
@@ -202,6 +213,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& boat = timbres[12];  // marimba
   boat.Name = "Boat";
+  boat.AttenuationCb = 50;
   boat.OnsetSeconds = 0.1;
   boat.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 4, .Amplitude = 0.08}};
   boat.Onset = {{.Ratio = 4, .Amplitude = 0.5, .Decay = 0.04}, {.Ratio = 10, .Amplitude = 0.25, .Decay = 0.015}};
@@ -211,16 +223,18 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& car = timbres[13];  // two-tone horn honk
   car.Name = "Car";
+  car.AttenuationCb = 20;
   car.SpreadPhases = true;
+  car.LoopSeconds = 0.06;
   car.Steady = Join(Pulse(0.35, 16), Transposed(Pulse(0.35, 16), 1.26), 0.45);
   car.Formants = {{2000, 500, 2}};
-  car.Volume = {.Attack = 0.01, .Hold = 0.2, .Decay = 0.2, .Sustain = 0.5, .Release = 0.05};
+  car.Volume = {.Attack = 0.01, .Hold = 0.15, .Decay = 1.5, .Sustain = 0, .Release = 0.05};
   car.FilterCents = 10500;
   car.FilterQ = 80;
 
   Timbre& heart = timbres[14];  // electric piano
   heart.Name = "Heart";
-  heart.AttenuationCb = 75;
+  heart.AttenuationCb = 160;
   heart.OnsetSeconds = 0.25;
   heart.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.3}, {.Ratio = 3, .Amplitude = 0.08}};
   heart.Onset = {{.Ratio = 1, .Amplitude = 0.4, .Decay = 0.08},
@@ -229,25 +243,24 @@ std::vector<Timbre> MakeTimbres()
   heart.Volume = {.Attack = 0.002, .Decay = 3.5, .Sustain = 0, .Release = 0.3};
   heart.WobbleHz = 4.5;
   heart.WobbleToVolume = 30;
-  heart.ChorusPermille = 300;
 
   Timbre& coin = timbres[15];  // coin: a fourth below, then the note
   coin.Name = "Coin";
-  coin.AttenuationCb = 140;
+  coin.AttenuationCb = 235;
   coin.Steady = Harmonics(40, 1, true);
   coin.Volume = {.Attack = 0.001, .Hold = 0.05, .Decay = 1.2, .Sustain = 0, .Release = 0.1};
-  coin.Modulation = {.Attack = 0.001, .Hold = 0.06, .Decay = 0.001, .Sustain = 0};
+  coin.Modulation = {.Attack = 0.001, .Hold = 0.045, .Decay = 0.001, .Sustain = 0};
   coin.ModEnvToPitch = -500;
 
   Timbre& plant = timbres[16];  // woody reed
   plant.Name = "Plant";
-  plant.AttenuationCb = 140;
+  plant.AttenuationCb = 130;
   plant.OnsetSeconds = 0.05;
   plant.Steady = {{.Ratio = 1, .Amplitude = 1},   {.Ratio = 2, .Amplitude = 0.1},  {.Ratio = 3, .Amplitude = 0.75},
                   {.Ratio = 4, .Amplitude = 0.08}, {.Ratio = 5, .Amplitude = 0.5}, {.Ratio = 7, .Amplitude = 0.3},
                   {.Ratio = 9, .Amplitude = 0.2}};
   plant.Breath = {.Amplitude = 0.15, .Decay = 0.04, .CenterHz = 1500, .Q = 1};
-  plant.Volume = {.Attack = 0.03, .Decay = 0.2, .Sustain = 0.85, .Release = 0.08};
+  plant.Volume = {.Attack = 0.03, .Decay = 3.0, .Sustain = 0, .Release = 0.08};
   plant.FilterCents = 10000;
   plant.VibratoDelay = 0.4;
   plant.VibratoHz = 4.5;
@@ -255,6 +268,7 @@ std::vector<Timbre> MakeTimbres()
 
   Timbre& maskel = timbres[17];  // steel drum
   maskel.Name = "Maskel";
+  maskel.AttenuationCb = 100;
   maskel.OnsetSeconds = 0.06;
   maskel.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.7}, {.Ratio = 3, .Amplitude = 0.35}, {.Ratio = 4, .Amplitude = 0.12}};
   maskel.Onset = {{.Ratio = 5.1, .Amplitude = 0.25, .Decay = 0.03}};
@@ -263,18 +277,17 @@ std::vector<Timbre> MakeTimbres()
   maskel.Modulation = {.Attack = 0.02, .Decay = 0.3, .Sustain = 0};
   maskel.FilterCents = 9500;
   maskel.ModEnvToFilter = 2000;
-  maskel.ModEnvToPitch = 20;
 
   Timbre& ghost = timbres[18];  // soft, slow, wavering pad
   ghost.Name = "Ghost";
-  ghost.Steady = Join(Harmonics(5, 2, true), Harmonics(5, 2, true, 8), 0.7);
-  ghost.Volume = {.Attack = 0.35, .Decay = 0.5, .Sustain = 0.8, .Release = 0.8};
+  ghost.AttenuationCb = 190;
+  ghost.Steady = Join(Harmonics(5, 2, true), BeatingCopy(Harmonics(5, 2, true), 1.2), 0.5);
+  ghost.Volume = {.Attack = 0.12, .Decay = 4.0, .Sustain = 0, .Release = 0.5};
   ghost.FilterCents = 9000;
   ghost.VibratoDelay = 0.2;
   ghost.VibratoHz = 4;
   ghost.VibratoCents = 20;
-  ghost.ReverbPermille = 500;
-  ghost.ChorusPermille = 500;
+  ghost.ReverbPermille = 300;
 
   return timbres;
 }
@@ -325,18 +338,30 @@ SoundFontWriter::Zone GlobalZone(const Timbre& timbre)
   zone.push_back(Gen::Value(Oper::ModLfoToVolume, timbre.WobbleToVolume));
   zone.push_back(Gen::Value(Oper::InitialAttenuation, timbre.AttenuationCb));
   zone.push_back(Gen::Value(Oper::ReverbEffectsSend, timbre.ReverbPermille));
-  zone.push_back(Gen::Value(Oper::ChorusEffectsSend, timbre.ChorusPermille));
   zone.push_back(Gen::Value(Oper::SampleModes, 1));
   return zone;
 }
 
-// Each sample serves the keys around its root, so no key is shifted by more than half an octave.
 struct KeySplit {
   int Low;
   int High;
   int Root;
 };
-constexpr KeySplit keySplits[] = {{0, 55, 50}, {56, 65, 61}, {66, 127, 70}};
+
+// Each sample serves the keys around its root, so no key is shifted by more than half an octave.
+// A transposed sample would carry its formants along, and they would jump back at the next
+// sample; voices with formants get a sample for every staff key instead.
+std::vector<KeySplit> KeySplits(const Timbre& timbre)
+{
+  if (timbre.Formants.empty())
+    return {{0, 55, 50}, {56, 65, 61}, {66, 127, 70}};
+  constexpr int lowestStaffKey = 44;
+  constexpr int highestStaffKey = 73;
+  std::vector<KeySplit> splits;
+  for (int key = lowestStaffKey; key <= highestStaffKey; ++key)
+    splits.push_back({key == lowestStaffKey ? 0 : key, key == highestStaffKey ? 127 : key, key});
+  return splits;
+}
 
 }
 
@@ -347,13 +372,14 @@ std::vector<std::uint8_t> DefaultSoundFont::Bytes()
   for (std::size_t program = 0; program < timbres.size(); ++program) {
     const Timbre& timbre = timbres[program];
     SoundFontWriter::Instrument instrument{timbre.Name, {GlobalZone(timbre)}};
+    const std::vector<KeySplit> splits = KeySplits(timbre);
     std::vector<int> roots;
-    for (const KeySplit& split : keySplits)
+    for (const KeySplit& split : splits)
       roots.push_back(split.Root);
     std::vector<SoundFontWriter::Sample> samples = SampleSynth(timbre).Render(roots);
     for (std::size_t i = 0; i < samples.size(); ++i) {
       const int sample = writer.AddSample(std::move(samples[i]));
-      instrument.Zones.push_back({Gen::Range(Oper::KeyRange, keySplits[i].Low, keySplits[i].High), Gen::Value(Oper::SampleId, sample)});
+      instrument.Zones.push_back({Gen::Range(Oper::KeyRange, splits[i].Low, splits[i].High), Gen::Value(Oper::SampleId, sample)});
     }
     const int index = writer.AddInstrument(std::move(instrument));
     writer.AddPreset({timbre.Name, 0, static_cast<std::uint16_t>(program), {{Gen::Value(Oper::InstrumentId, index)}}});

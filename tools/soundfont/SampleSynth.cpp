@@ -79,6 +79,8 @@ SampleSynth::Signal SampleSynth::RenderUnscaled(int rootKey) const
   for (const Timbre::Partial& partial : timbre.Steady) {
     if (partial.DetuneCents != 0)
       cycles = std::max(cycles, std::round(1 / (std::pow(2.0, std::abs(partial.DetuneCents) / 1200) - 1)));
+    if (partial.DetuneHz != 0)
+      cycles = std::max(cycles, std::round(wantedHz / std::abs(partial.DetuneHz)));
   }
   const auto loopLength = static_cast<std::uint32_t>(std::round(cycles * rate / wantedHz));
   const double fundamental = cycles * rate / loopLength;
@@ -90,7 +92,8 @@ SampleSynth::Signal SampleSynth::RenderUnscaled(int rootKey) const
     const Timbre::Partial& partial = timbre.Steady[k];
     // Schroeder's phases: a flat-topped sum of partials.
     const double phase = timbre.SpreadPhases ? std::numbers::pi * double(k * k) / double(timbre.Steady.size()) : partial.Phase;
-    const double partialCycles = std::round(partial.Ratio * cycles * std::pow(2.0, partial.DetuneCents / 1200));
+    const double partialCycles =
+      std::round(partial.Ratio * cycles * std::pow(2.0, partial.DetuneCents / 1200) + partial.DetuneHz * loopLength / rate);
     const double hz = partialCycles * rate / loopLength;
     if (partialCycles < 1 || hz > highestPartialHz)
       continue;
@@ -138,12 +141,20 @@ SampleSynth::Signal SampleSynth::RenderUnscaled(int rootKey) const
 
 std::vector<SoundFontWriter::Sample> SampleSynth::Render(const std::vector<int>& rootKeys) const
 {
+  // Formants fixed in frequency favour some keys; equal loops keep every zone equally loud.
   std::vector<Signal> signals;
   double peak = 0;
   for (int rootKey : rootKeys) {
     signals.push_back(RenderUnscaled(rootKey));
-    for (double value : signals.back().Values)
+    Signal& signal = signals.back();
+    double power = 0;
+    for (std::uint32_t i = signal.Header.LoopStart; i < signal.Header.LoopEnd; ++i)
+      power += signal.Values[i] * signal.Values[i];
+    const double loopRms = std::sqrt(power / (signal.Header.LoopEnd - signal.Header.LoopStart));
+    for (double& value : signal.Values) {
+      value /= loopRms > 0 ? loopRms : 1;
       peak = std::max(peak, std::abs(value));
+    }
   }
   const double scale = peak > 0 ? 0.9 * 32767 / peak : 0;
   std::vector<SoundFontWriter::Sample> samples;

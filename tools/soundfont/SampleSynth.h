@@ -15,7 +15,7 @@ public:
 
   explicit SampleSynth(const Timbre& timbre);
 
-  // One sample per root key, all at one scale so that every zone plays equally loud.
+  // One sample per root key; their loops are equally loud, so every zone plays equally loud.
   std::vector<SoundFontWriter::Sample> Render(const std::vector<int>& rootKeys) const;
 
 private:

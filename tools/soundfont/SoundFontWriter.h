@@ -19,7 +19,6 @@ public:
     ModLfoToFilterFc = 10,
     ModEnvToFilterFc = 11,
     ModLfoToVolume = 13,
-    ChorusEffectsSend = 15,
     ReverbEffectsSend = 16,
     DelayModLfo = 21,
     FreqModLfo = 22,

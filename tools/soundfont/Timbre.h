@@ -12,8 +12,10 @@ struct Timbre {
     double Phase = 0;  // radians
     // Onset partials only: the time constant of their exponential fade, in seconds.
     double Decay = 0;
-    // Steady partials only: a detuned copy beats slowly against the others.
+    // Steady partials only: a detuned copy beats slowly against the others; detuned by a number
+    // of hertz it beats at the same rate on every key.
     double DetuneCents = 0;
+    double DetuneHz = 0;
   };
   // A resonance that lifts the partials near a fixed frequency, the same on every key.
   struct Formant {
@@ -68,5 +70,6 @@ struct Timbre {
   // hardware.
   int AttenuationCb = 0;
   int ReverbPermille = 150;
-  int ChorusPermille = 0;
+  // No chorus send: the program leaves the library's strong chorus on, which lifts some keys
+  // by several decibels over their neighbours; shimmer comes from beating copies and wobble.
 };

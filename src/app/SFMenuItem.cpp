@@ -1,7 +1,7 @@
-#include "synth/SFMenuItem.h"
+#include "app/SFMenuItem.h"
 
+#include "app/SoundFontMenu.h"
 #include "synth/FluidSynthInterface.h"
-#include "synth/SoundFontMenu.h"
 
 SFMenuItem::SFMenuItem(int id, const QString& text, SoundFontMenu& menu)
     : QAction(QString(text).replace(u'&', QStringLiteral("&&")), &menu.Menu())

@@ -1,10 +1,12 @@
-#include "synth/SoundFontMenu.h"
+#include "app/SoundFontMenu.h"
 
+#include "app/SFMenuItem.h"
+#include "model/SongConstants.h"
 #include "synth/FluidSynthInterface.h"
-#include "synth/SFMenuItem.h"
 
-SoundFontMenu::SoundFontMenu(QMenu& menu, FluidSynthInterface& midiOutput)
+SoundFontMenu::SoundFontMenu(QMenu& menu, QAction* customChannels, FluidSynthInterface& midiOutput)
     : TheMenu(menu)
+    , CustomChannels(customChannels)
     , Synth(midiOutput)
 {
 }
@@ -15,11 +17,19 @@ void SoundFontMenu::AddStartUpItems()
     const int id = Synth.GetSoundFontID(index);
     auto* item = new SFMenuItem(id, Synth.GetSoundFontName(index, false), *this);
     Append(item);
-    if (item->DisplayName() == QLatin1String("TumboOriginal")) {
+    if (item->DisplayName().compare(QLatin1String(SongConstants::DefaultSoundFont), Qt::CaseInsensitive) == 0) {
       item->setChecked(true);
       Synth.SelectSoundFont(id);
     }
   }
+}
+
+QString SoundFontMenu::AddSoundFont(const QString& file)
+{
+  const AddedSoundFont added = Synth.AddSoundFont(file);
+  if (added.Succeeded())
+    Append(new SFMenuItem(added.ID, added.Name, *this));
+  return added.Error;
 }
 
 void SoundFontMenu::Append(SFMenuItem* item)
@@ -34,8 +44,12 @@ void SoundFontMenu::DisableAllMenuItems()
 {
   for (SFMenuItem* item : Items)
     item->setChecked(false);
-  for (QAction* action : TheMenu.actions()) {
-    if (action->objectName() == QLatin1String("CustomChannels"))
-      action->setChecked(false);
-  }
+  if (CustomChannels)
+    CustomChannels->setChecked(false);
+}
+
+void SoundFontMenu::CheckCustomChannels()
+{
+  if (CustomChannels)
+    CustomChannels->setChecked(true);
 }

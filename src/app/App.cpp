@@ -1,0 +1,56 @@
+#include "app/App.h"
+
+#include "app/MainMenu.h"
+#include "app/SoundFontMenu.h"
+#include "app/Sequencer.h"
+#include "synth/FluidSynthInterface.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstdio>
+
+App::App(AudioOutput output)
+    : Sprites(SpriteBank::FromPictureFiles())
+    , MidiOutput(std::make_unique<FluidSynthInterface>(output))
+{
+  auto menuBar = std::make_unique<MainMenu>();
+  SoundFonts = std::make_unique<SoundFontMenu>(*menuBar->Menu(QStringLiteral("SoundFontMenu")),
+                                              menuBar->Item(QStringLiteral("CustomChannels")), *MidiOutput);
+  SoundFonts->AddStartUpItems();
+  FirstWin = std::make_unique<Sequencer>(MySong, Sprites, *MidiOutput, *SoundFonts, menuBar.release());
+  // A secondary window may still be open: the run ends with the main window.
+  FirstWin->QuitApplication = [] { QCoreApplication::quit(); };
+}
+
+App::~App() = default;
+
+void App::Show()
+{
+  FirstWin->show();
+  if (MidiOutput->AudioIsSilent())
+    ShowNotice(FluidSynthSettings::SilenceMessage());
+  if (!MidiOutput->StartUpNotice().isEmpty())
+    ShowNotice(MidiOutput->StartUpNotice());
+}
+
+void App::ShowNotice(const QString& message)
+{
+  auto* notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Quavorn"), message, QMessageBox::Ok,
+                                 FirstWin.get());
+  notice->setAttribute(Qt::WA_DeleteOnClose);
+  notice->setWindowModality(Qt::NonModal);
+  notice->show();
+}
+
+void App::Event_OpenDocument(const QString& file)
+{
+  if (!QFileInfo(file).isFile()) {
+    std::fprintf(stderr, "Quavorn: %s is not a file; nothing was opened.\n",
+                 qPrintable(QDir::toNativeSeparators(file)));
+    return;
+  }
+  FirstWin->FileIO->OpenFile(file, *FirstWin);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/SongSlot.h"
+#include "synth/FluidSynthSettings.h"
+#include "view/SpriteBank.h"
+
+#include <QString>
+
+#include <memory>
+
+class FluidSynthInterface;
+class Sequencer;
+class SoundFontMenu;
+
+// The program's lasting objects: the sprites, the synthesizer facade, the song, the SoundFonts
+// menu and the main window. The window and its controls get references to what they use.
+class App {
+public:
+  // Builds, in this order, the 23 sprites, the facade, one SoundFonts-menu item per loaded
+  // SoundFont (the default one checked and selected) and the main window, not yet shown.
+  // Throws MissingPictureException or FluidSynthException, which the user must see.
+  explicit App(AudioOutput output = AudioOutput::Device);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Shows the main window; says once, without waiting for an answer, when there is no sound
+  // and when start-up had to put the default SoundFont back.
+  void Show();
+  // Opens a song file handed to the program, without asking about unsaved changes; a file
+  // that does not exist is ignored with a line on stderr.
+  void Event_OpenDocument(const QString& file);
+
+  SpriteBank Sprites;
+  std::unique_ptr<FluidSynthInterface> MidiOutput;
+  SongSlot MySong;
+  std::unique_ptr<SoundFontMenu> SoundFonts;
+  // Last, so that it goes first: nothing plays into a released synthesizer.
+  std::unique_ptr<Sequencer> FirstWin;
+
+private:
+  // A message beside the main window that waits for no answer.
+  void ShowNotice(const QString& message);
+};

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "app/FacadeSongSynthesizer.h"
+#include "app/PreviewNotes.h"
+#include "app/ScoreViewDisplay.h"
+#include "app/SoundFontMenuChecks.h"
+#include "model/FileInputOutput.h"
+#include "model/SongSlot.h"
+#include "model/SongWindow.h"
+#include "platform/QtSheets.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class FluidSynthInterface;
+class MainMenu;
+class PlainCanvas;
+class Picture;
+class SoundFontMenu;
+class SpriteBank;
+class TBGraphics;
+
+// The main window: the instrument bar, the score view, the tool bar and the chord scroll bar
+// under the menu bar. It handles every control event and menu command, asks before unsaved
+// changes are lost, and shows the song's file name and modified mark in its title.
+class Sequencer : public QWidget, public SongWindow {
+  Q_OBJECT
+public:
+  static constexpr int ContentWidth = 960;
+  static constexpr int ContentHeight = 540;
+
+  // Takes the menu bar; the SoundFonts menu is already filled.
+  Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInterface& midiOutput,
+            SoundFontMenu& soundFonts, MainMenu* menuBar);
+  ~Sequencer() override;
+
+  bool FileHasChanged() const override { return mFileHasChanged; }
+  // Also brings the title up to date with the song's file, even when the flag stays.
+  void SetFileHasChanged(bool changed) override;
+  ScoreDisplay& MainDisplay() override { return *DisplayAdapter; }
+  void Refresh() override;
+  Sheets& WindowSheets() override { return *CurrentSheets; }
+  // Questions and file dialogs go to these sheets from now on (tests answer them).
+  void UseSheets(Sheets& sheets) { CurrentSheets = &sheets; }
+
+  bool SongIsPlaying() const { return SongIsPlayingPriv; }
+  // Passed on to the score view, which then leaves its drawing to the playback.
+  void SetSongIsPlaying(bool playing);
+
+  // The tool bar's edit mode: 0 place notes, 1 eraser, 2 mute marks.
+  int EditMode() const;
+  // Stops a running playback before the song is replaced or dropped.
+  void StopPlayback();
+
+  void BottomToolBar_ChangeMeasureLength();
+  void BottomToolBar_ChangeTempo(std::int32_t tempo);
+  std::int32_t BottomToolBar_GetTempo();
+
+  // The controls, found by these names too.
+  PlainCanvas& InstrumentBar() { return *InstrumentBarCanvas; }
+  TBGraphics& ScoreView() { return *View; }
+  QWidget& BottomToolBar() { return *ToolBarPlace; }
+  QWidget& BottomScrollBar() { return *ScrollBarPlace; }
+  MainMenu& Menus() { return *TheMenuBar; }
+  PreviewNotes& Previews() { return Preview; }
+
+  std::int32_t CurrentInstrument = 0;
+  // Held instruments' notes ring on through playback; not saved with the song.
+  std::array<bool, 19> HoldInstrument{};
+  std::unique_ptr<FileInputOutput> FileIO;
+  // Raised when a close went through: the application then quits.
+  std::function<void()> QuitApplication;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  // Runs a handler that Qt calls: an exception is shown to the user instead of leaving it.
+  template <typename Body>
+  auto Guarded(Body body);
+  void CreateControls();
+  void AddMenuHandlers();
+  void Event_Open();
+  // True when the pending action is to be abandoned.
+  bool SavingRequest(const QString& title);
+  TumboSong& Song() { return *MySong.Song(); }
+
+  void InstrumentBar_Paint(PlainCanvas& g);
+  bool InstrumentBar_MouseDown(int x, int y);
+  void RefreshInstrumentBar(PlainCanvas& g);
+
+  bool MainDisplay_MouseOverNoteChanged(std::int32_t x, std::int32_t y, Picture& buffer, std::int32_t column,
+                                        std::int32_t position);
+  bool MainDisplay_SetCurInstrumentToCursorPosition(std::int32_t column, std::int32_t position,
+                                                   std::int32_t accidental);
+  void MainDisplay_DeleteNote(bool anyInstrument, std::int32_t position, const ChordRef& chord);
+  void MainDisplay_AddBookmark(const ChordRef& chord, bool speedMark);
+  void MainDisplay_DeleteBookmark(const ChordRef& chord);
+  void AddABookmark(const ChordRef& chord, bool speedMark);
+  void MarksChanged();
+
+  void FileNew_Action();
+  void FileOpen_Action();
+  void FileImport_Action();
+  void FileSave_Action();
+  void SaveAs_Action();
+  void AppleAbout_Action();
+  void AddBookmark_Action();
+  void AddSpeedmark_Action();
+  void CustomChannels_Action();
+  void AddSoundFont_Action();
+
+  SongSlot& MySong;
+  const SpriteBank& Sprites;
+  FluidSynthInterface& MidiOutput;
+  SoundFontMenu& SoundFonts;
+  FacadeSongSynthesizer Synthesizer;
+  SoundFontMenuChecks MenuChecks;
+  PreviewNotes Preview;
+  QtSheets OwnSheets;
+  Sheets* CurrentSheets = &OwnSheets;
+
+  MainMenu* TheMenuBar;
+  PlainCanvas* InstrumentBarCanvas = nullptr;
+  TBGraphics* View = nullptr;
+  QWidget* ToolBarPlace = nullptr;
+  QWidget* ScrollBarPlace = nullptr;
+  std::unique_ptr<ScoreViewDisplay> DisplayAdapter;
+
+  bool mFileHasChanged = false;
+  bool SongIsPlayingPriv = false;
+};

@@ -1,0 +1,65 @@
+#include "AppFixture.h"
+
+#include "app/PlainCanvas.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+AppFixture::AppFixture()
+{
+  Program.emplace(AudioOutput::Offline);
+  Window().UseSheets(Sheets);
+  Window().QuitApplication = [this] { ++Quits; };
+  Program->Show();
+  Window().activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
+}
+
+AppFixture::~AppFixture()
+{
+  Program.reset();
+}
+
+void AppFixture::ClickStaff(int column, int position, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+{
+  const int margin = View().GetViolinKey()->Width();
+  QTest::mouseClick(&View(), button, modifiers, QPoint(margin + 60 * column + 30, 313 - 15 * position));
+}
+
+void AppFixture::ClickMarkStrip(int column, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+{
+  const int margin = View().GetViolinKey()->Width();
+  QTest::mouseClick(&View(), button, modifiers, QPoint(margin + 60 * column + 30, 10));
+}
+
+void AppFixture::ClickInstrumentBar(int x, int y, Qt::KeyboardModifiers modifiers)
+{
+  QTest::mouseClick(&Window().InstrumentBar(), Qt::LeftButton, modifiers, QPoint(x, y));
+}
+
+void AppFixture::AnswerTempoSheet(const QString& text, int key)
+{
+  QTimer::singleShot(0, [text, key] {
+    QWidget* sheet = QApplication::activeModalWidget();
+    ASSERT_NE(sheet, nullptr) << "no tempo sheet";
+    auto* field = sheet->findChild<QLineEdit*>();
+    field->setText(text);
+    QTest::keyClick(field, static_cast<Qt::Key>(key));
+  });
+}
+
+double AppFixture::Loudness() { return Rms(Synth().Render(4410)); }
+
+void AppFixture::RenderSilence()
+{
+  Window().Previews().ReleaseAll();
+  Synth().Render(3 * 44100);
+}
+
+QString AppFixture::ShownTitle() const
+{
+  QString title = Program->FirstWin->windowTitle();
+  return title.replace(QStringLiteral("[*]"), Program->FirstWin->isWindowModified() ? QStringLiteral("*") : QString());
+}

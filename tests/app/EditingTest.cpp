@@ -1,0 +1,206 @@
+#include "AppFixture.h"
+
+#include <QTest>
+
+using EditingTest = AppFixture;
+
+namespace {
+
+struct Note {
+  int instrument;
+  int position;
+  int accidental;
+  bool operator==(const Note&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Note& note)
+{
+  return out << "{" << note.instrument << ", " << note.position << ", " << note.accidental << "}";
+}
+
+std::vector<Note> NotesOf(const Chord& chord)
+{
+  std::vector<Note> notes;
+  for (int i = 0; i < chord.NumberOfNotes(); ++i)
+    notes.push_back({chord.Instrument(i), chord.NotePosition(i), chord.SharpFlat(i)});
+  return notes;
+}
+
+}
+
+TEST_F(EditingTest, AClickOnTheStaffPlacesTheNoteMarksTheSongAndSoundsIt)
+{
+  EXPECT_LT(Loudness(), 1e-6);
+  ClickStaff(3, 7);
+  EXPECT_EQ(NotesOf(*Song().CurChords[3]), (std::vector<Note>{{0, 7, 0}}));
+  EXPECT_TRUE(Window().FileHasChanged());
+  EXPECT_TRUE(Window().isWindowModified());
+  EXPECT_EQ(ShownTitle(), "Quavorn - Untitled*");
+  EXPECT_GT(Loudness(), 1e-3);
+}
+
+TEST_F(EditingTest, ModifiersGiveTheAccidental)
+{
+  struct Case {
+    Qt::KeyboardModifiers modifiers;
+    int accidental;
+  };
+  const Case cases[] = {{Qt::NoModifier, 0}, {Qt::ShiftModifier, 1}, {Qt::ControlModifier, -1},
+                        {Qt::ControlModifier | Qt::ShiftModifier, -1}};
+  int column = 0;
+  for (const Case& c : cases) {
+    ClickStaff(column, 4, c.modifiers);
+    EXPECT_EQ(NotesOf(*Song().CurChords[column]), (std::vector<Note>{{0, 4, c.accidental}})) << column;
+    ++column;
+  }
+}
+
+TEST_F(EditingTest, ARefusedNoteStillSoundsButChangesNothing)
+{
+  ClickStaff(2, 9);
+  Window().SetFileHasChanged(false);
+  RenderSilence();
+  ClickStaff(2, 9, Qt::ShiftModifier);
+  EXPECT_EQ(NotesOf(*Song().CurChords[2]), (std::vector<Note>{{0, 9, 0}}));
+  EXPECT_FALSE(Window().FileHasChanged());
+  EXPECT_GT(Loudness(), 1e-3);
+}
+
+TEST_F(EditingTest, AFullColumnRefusesASeventhNote)
+{
+  for (int position = 0; position < 7; ++position)
+    ClickStaff(1, position);
+  EXPECT_EQ(Song().CurChords[1]->NumberOfNotes(), 6);
+}
+
+TEST_F(EditingTest, RightClickDeletesTheLatestNoteThere)
+{
+  struct Case {
+    const char* name;
+    std::vector<Note> before;
+    int current;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<Note> after;
+  };
+  const Case cases[] = {
+      {"plain: the later of two instruments", {{1, 5, 0}, {2, 5, 0}}, 0, Qt::NoModifier, {{1, 5, 0}}},
+      {"plain: another position stays", {{1, 6, 0}}, 0, Qt::NoModifier, {{1, 6, 0}}},
+      {"shift: only the current instrument", {{1, 5, 0}, {2, 5, 0}}, 1, Qt::ShiftModifier, {{2, 5, 0}}},
+      {"shift: its mute mark too", {{-2, 5, 0}, {3, 5, 0}}, 1, Qt::ShiftModifier, {{3, 5, 0}}},
+      {"shift: other instruments stay", {{2, 5, 0}}, 1, Qt::ShiftModifier, {{2, 5, 0}}},
+  };
+  for (const Case& c : cases) {
+    Chord& chord = *Song().CurChords[4];
+    while (chord.NumberOfNotes() > 0)
+      chord.DeleteNote(0);
+    for (const Note& note : c.before)
+      chord.AddNote(note.instrument, note.position, note.accidental);
+    Window().CurrentInstrument = c.current;
+    Window().SetFileHasChanged(false);
+    ClickStaff(4, 5, c.modifiers, Qt::RightButton);
+    EXPECT_EQ(NotesOf(chord), c.after) << c.name;
+    EXPECT_EQ(Window().FileHasChanged(), c.after != c.before) << c.name;
+  }
+}
+
+TEST_F(EditingTest, ControlWithTheRightButtonPlacesAFlat)
+{
+  ClickStaff(0, 3, Qt::ControlModifier, Qt::RightButton);
+  EXPECT_EQ(NotesOf(*Song().CurChords[0]), (std::vector<Note>{{0, 3, -1}}));
+}
+
+TEST_F(EditingTest, BookmarksAreSetAndClearedAndMarkTheSong)
+{
+  ClickMarkStrip(2);
+  EXPECT_EQ(Song().CurChords[2]->Bookmark, -1);
+  EXPECT_EQ(Song().Bookmarks, std::vector<std::int32_t>{2});
+  EXPECT_TRUE(Window().FileHasChanged());
+
+  Window().SetFileHasChanged(false);
+  ClickMarkStrip(2);
+  EXPECT_FALSE(Window().FileHasChanged()) << "a mark is never replaced";
+
+  ClickMarkStrip(2, Qt::NoModifier, Qt::RightButton);
+  EXPECT_EQ(Song().CurChords[2]->Bookmark, 0);
+  EXPECT_TRUE(Song().Bookmarks.empty());
+  EXPECT_TRUE(Window().FileHasChanged());
+
+  Window().SetFileHasChanged(false);
+  ClickMarkStrip(5, Qt::NoModifier, Qt::RightButton);
+  EXPECT_FALSE(Window().FileHasChanged()) << "clearing an unmarked column changes nothing";
+}
+
+TEST_F(EditingTest, SpeedMarksTakeTheTempoSheetsNumberFromTen)
+{
+  struct Case {
+    const char* text;
+    int key;
+    int mark;
+  };
+  const Case cases[] = {{"120", Qt::Key_Return, 120}, {"300", Qt::Key_Enter, 300}, {"10", Qt::Key_Return, 10},
+                        {"9", Qt::Key_Return, 0},     {"-50", Qt::Key_Return, 0},  {"abc", Qt::Key_Return, 0},
+                        {"200", Qt::Key_Escape, 0}};
+  int column = 0;
+  for (const Case& c : cases) {
+    Window().SetFileHasChanged(false);
+    AnswerTempoSheet(QString::fromLatin1(c.text), c.key);
+    ClickMarkStrip(column, Qt::ShiftModifier);
+    EXPECT_EQ(Song().CurChords[column]->Bookmark, c.mark) << c.text;
+    EXPECT_EQ(Window().FileHasChanged(), c.mark != 0) << c.text;
+    ++column;
+  }
+}
+
+TEST_F(EditingTest, AVolumeGestureMarksTheSong)
+{
+  ClickStaff(6, 2);
+  Window().SetFileHasChanged(false);
+  const int margin = View().GetViolinKey()->Width();
+  QTest::mouseClick(&View(), Qt::LeftButton, Qt::NoModifier, QPoint(margin + 60 * 6 + 30, 370));
+  EXPECT_NE(Song().CurChords[6]->Volume, 8);
+  EXPECT_TRUE(Window().FileHasChanged());
+}
+
+TEST_F(EditingTest, TheToolBarsTempoAndMeasureChangesMarkTheSong)
+{
+  Window().BottomToolBar_ChangeTempo(Song().BeatsPerMinute);
+  EXPECT_TRUE(Window().FileHasChanged()) << "even the same tempo";
+  EXPECT_EQ(Window().BottomToolBar_GetTempo(), 300);
+  Window().BottomToolBar_ChangeTempo(120);
+  EXPECT_EQ(Window().BottomToolBar_GetTempo(), 120);
+
+  Window().SetFileHasChanged(false);
+  Song().MeasureLength = 3;
+  Window().BottomToolBar_ChangeMeasureLength();
+  EXPECT_TRUE(Window().FileHasChanged());
+  EXPECT_EQ(View().GetMeasureBackground()->Width(), 180);
+}
+
+TEST_F(EditingTest, HoveringShowsTheCurrentInstrumentsShadowWhereItsNoteWouldGo)
+{
+  Window().CurrentInstrument = 4;
+  const Picture before = View().Screen();
+  const int margin = View().GetViolinKey()->Width();
+  const int column = 2;
+  const int position = 8;
+  QTest::mouseMove(&View(), QPoint(margin + 60 * column + 30, 313 - 15 * position));
+  const Picture after = View().Screen();
+
+  const SeqSprite& sprite = Program->Sprites.SpriteBib[4];
+  const QRect shadow(margin + 60 * (column + 1) - 1 - 2 * sprite.Width(), 310 - 15 * position - sprite.Height(),
+                     2 * sprite.Width(), 2 * sprite.Height());
+  int darkened = 0;
+  for (int y = 0; y < after.Height(); ++y) {
+    for (int x = 0; x < after.Width(); ++x) {
+      const Color was = before.Pixel(x, y);
+      const Color now = after.Pixel(x, y);
+      if (was == now)
+        continue;
+      ASSERT_TRUE(shadow.contains(x, y)) << "changed outside the shadow at " << x << ", " << y;
+      EXPECT_EQ(now, RGB(Red(was) / 2, Green(was) / 2, Blue(was) / 2)) << x << ", " << y;
+      ++darkened;
+    }
+  }
+  EXPECT_GT(darkened, 0);
+  EXPECT_FALSE(Window().FileHasChanged());
+}

@@ -1,0 +1,219 @@
+#include "AppFixture.h"
+
+#include "app/PlainCanvas.h"
+#include "app/StartUp.h"
+#include "synth/FluidLibraryAccess.h"
+#include "view/PictureAccessor.h"
+#include "app/SFMenuItem.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+
+using StartUpTest = AppFixture;
+
+namespace {
+
+QStringList MenuTexts(const QMenu& menu)
+{
+  QStringList texts;
+  for (const QAction* action : menu.actions())
+    texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+  return texts;
+}
+
+QStringList CheckedTexts(const QMenu& menu)
+{
+  QStringList texts;
+  for (const QAction* action : menu.actions()) {
+    if (action->isChecked())
+      texts.append(action->text());
+  }
+  return texts;
+}
+
+}
+
+TEST_F(StartUpTest, OpensAnUntitledUnchangedSongInAFixedWindow)
+{
+  EXPECT_EQ(ShownTitle(), "Quavorn - Untitled");
+  EXPECT_FALSE(Window().FileHasChanged());
+  EXPECT_EQ(Song().NumberOfChords(), 29);
+  EXPECT_EQ(Song().BeatsPerMinute, 300);
+  EXPECT_EQ(Song().MeasureLength, 4);
+  const int menuHeight = Window().Menus().height();
+  EXPECT_EQ(Window().size(), QSize(960, 540 + menuHeight));
+  EXPECT_EQ(Window().minimumSize(), Window().maximumSize());
+  EXPECT_FALSE(Window().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  // Without an application display name Qt would add it to every title.
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+}
+
+TEST_F(StartUpTest, PlacesTheFourControlsUnderTheMenuBar)
+{
+  struct Control {
+    const char* name;
+    QRect geometry;
+  };
+  const Control controls[] = {{"InstrumentBar", {0, 0, 960, 50}},
+                              {"MainDisplay", {0, 50, 960, 377}},
+                              {"BottomToolBar", {0, 427, 960, 70}},
+                              {"BottomScrollBar", {0, 497, 960, 43}}};
+  const int menuHeight = Window().Menus().height();
+  for (const Control& control : controls) {
+    auto* widget = Window().findChild<QWidget*>(QString::fromLatin1(control.name));
+    ASSERT_NE(widget, nullptr) << control.name;
+    EXPECT_EQ(widget->geometry(), control.geometry) << control.name;
+    EXPECT_EQ(widget->mapTo(&Window(), QPoint(0, 0)), control.geometry.topLeft() + QPoint(0, menuHeight))
+        << control.name;
+  }
+  EXPECT_EQ(Window().Menus().geometry().topLeft(), QPoint(0, 0));
+}
+
+TEST_F(StartUpTest, MenusReadAsDesigned)
+{
+  struct MenuCase {
+    const char* name;
+    const char* title;
+    QStringList texts;
+  };
+  const MenuCase menus[] = {
+      {"FileMenu", "&File",
+       {"New", "Open...", "Import TBC file...", "-", "Save", "Save As...", "-", "About Quavorn", "-", "&Quit"}},
+      {"EditMenu", "&Edit", {"&Undo", "-", "Add Bookmark", "Add Speedmark"}},
+      {"SoundFontMenu", "SoundFonts", {"TumboOriginal", "Custom...", "-", "Add SoundFont"}}};
+  for (const MenuCase& menu : menus) {
+    const QMenu* found = Window().Menus().Menu(QString::fromLatin1(menu.name));
+    ASSERT_NE(found, nullptr) << menu.name;
+    EXPECT_EQ(found->title(), menu.title);
+    EXPECT_EQ(MenuTexts(*found), menu.texts) << menu.name;
+  }
+  EXPECT_FALSE(Item("EditUndo").isEnabled());
+  EXPECT_EQ(CheckedTexts(*Window().Menus().Menu("SoundFontMenu")), QStringList{"TumboOriginal"});
+
+  struct Shortcut {
+    const char* item;
+    QKeySequence keys;
+  };
+  const Shortcut shortcuts[] = {{"FileNew", QKeySequence("Ctrl+N")},         {"FileOpen", QKeySequence("Ctrl+O")},
+                                {"FileImport", QKeySequence("Ctrl+I")},      {"FileSave", QKeySequence("Ctrl+S")},
+                                {"SaveAs", QKeySequence("Ctrl+Shift+S")},    {"FileQuit", QKeySequence("Ctrl+Q")},
+                                {"EditUndo", QKeySequence("Ctrl+Z")},        {"AddBookmark", QKeySequence("Ctrl+B")},
+                                {"AddSpeedmark", QKeySequence("Ctrl+Shift+B")}, {"AppleAbout", QKeySequence()},
+                                {"CustomChannels", QKeySequence()},          {"AddSoundFont", QKeySequence()}};
+  for (const Shortcut& shortcut : shortcuts)
+    EXPECT_EQ(Item(shortcut.item).shortcut(), shortcut.keys) << shortcut.item;
+}
+
+// SoundFonts already in the folder when the program starts, in the order the menu lists them.
+class SoundFontFolderStartUp : public ::testing::Test {
+protected:
+  QStringList MenuAfterStartUp(const QStringList& soundFonts, QStringList& checked)
+  {
+    TemporaryDataHome dataHome;
+    QDir().mkpath(dataHome.SoundFontsFolder());
+    for (const QString& name : soundFonts)
+      EXPECT_TRUE(QFile::copy(TestSoundFont("Tiny.sf2"), QDir(dataHome.SoundFontsFolder()).filePath(name)));
+    App program(AudioOutput::Offline);
+    const QMenu& menu = *program.FirstWin->Menus().Menu(QStringLiteral("SoundFontMenu"));
+    checked = CheckedTexts(menu);
+    return MenuTexts(menu);
+  }
+};
+
+TEST_F(SoundFontFolderStartUp, ListsEverySoundFontInOrderAndChecksTheDefault)
+{
+  QStringList checked;
+  EXPECT_EQ(MenuAfterStartUp({"Zither.sf2", "alpha.SF2"}, checked),
+            (QStringList{"alpha", "TumboOriginal", "Zither", "Custom...", "-", "Add SoundFont"}));
+  EXPECT_EQ(checked, QStringList{"TumboOriginal"});
+}
+
+TEST_F(SoundFontFolderStartUp, ChecksTheDefaultWhateverItsLetterCase)
+{
+  QStringList checked;
+  const QStringList texts = MenuAfterStartUp({"tumbooriginal.SF2"}, checked);
+  EXPECT_EQ(checked, QStringList{"tumbooriginal"});
+  EXPECT_FALSE(texts.contains("TumboOriginal")) << "no second default is copied beside it";
+}
+
+TEST_F(SoundFontFolderStartUp, SaysOnceThatADamagedDefaultWasPutBack)
+{
+  TemporaryDataHome dataHome;
+  QDir().mkpath(dataHome.SoundFontsFolder());
+  QFile::copy(TestSoundFont("Truncated.sf2"), QDir(dataHome.SoundFontsFolder()).filePath("TumboOriginal.sf2"));
+  for (const int notices : {1, 0}) {
+    App program(AudioOutput::Offline);
+    program.Show();
+    const QList<QMessageBox*> boxes = program.FirstWin->findChildren<QMessageBox*>();
+    const QStringList texts = CheckedTexts(*program.FirstWin->Menus().Menu(QStringLiteral("SoundFontMenu")));
+    EXPECT_EQ(texts, QStringList{"TumboOriginal"});
+    ASSERT_EQ(boxes.size(), notices);
+    if (notices == 1)
+      EXPECT_TRUE(boxes.front()->text().contains("TumboOriginal.sf2.damaged")) << boxes.front()->text().toStdString();
+  }
+}
+
+TEST_F(SoundFontFolderStartUp, AnAmpersandInANameShowsAsItself)
+{
+  QStringList checked;
+  const QStringList texts = MenuAfterStartUp({"Rock & Roll.sf2"}, checked);
+  ASSERT_TRUE(texts.contains("Rock && Roll"));
+}
+
+TEST_F(StartUpTest, OpensAHandedOverDocumentWithoutAsking)
+{
+  ClickStaff(0, 5);
+  const QString file = Files.File("Handed.qvn");
+  {
+    QFile song(QStringLiteral(QUAVORN_TEST_DATA "/songs/WorkedExample.qvn"));
+    ASSERT_TRUE(song.copy(file));
+  }
+  Program->Event_OpenDocument(file);
+  EXPECT_TRUE(Sheets.questions.empty());
+  EXPECT_EQ(ShownTitle(), "Quavorn - Handed");
+  EXPECT_EQ(Window().FileIO->SFile, file);
+}
+
+TEST_F(StartUpTest, IgnoresAHandedOverDocumentThatDoesNotExist)
+{
+  ClickStaff(0, 5);
+  Program->Event_OpenDocument(Files.File("Missing.qvn"));
+  EXPECT_EQ(ShownTitle(), "Quavorn - Untitled*");
+  EXPECT_TRUE(Sheets.errors.empty());
+}
+
+// What start-up reports, and its status, when it cannot build what the program needs.
+int FailedStartUp(QStringList& reports)
+{
+  const int status = RunQuavorn(*qApp, [&](const QString& message) { reports.append(message); });
+  for (const QWidget* widget : QApplication::topLevelWidgets())
+    EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
+  return status;
+}
+
+TEST(FailedStartUp, AMissingLibraryIsReportedExactlyWithStatusOne)
+{
+  TemporaryDataHome dataHome;
+  TempFolder empty;
+  FluidLibraryAccess::SetLibraryCandidates({empty.File("libfluidsynth.so.3")});
+  QStringList reports;
+  const int status = FailedStartUp(reports);
+  FluidLibraryAccess::SetLibraryCandidates(FluidLibraryAccess::DefaultLibraryCandidates());
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(reports, QStringList{"The fluidsynth library cannot be found!"});
+}
+
+TEST(FailedStartUp, AMissingPictureIsReportedByNameWithStatusOne)
+{
+  TemporaryDataHome dataHome;
+  TempFolder empty;
+  PictureAccessor::UseFolderForTesting(empty.Path());
+  QStringList reports;
+  const int status = FailedStartUp(reports);
+  PictureAccessor::UseFolderForTesting(QString());
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].contains("\"Tumbo.png\"")) << reports[0].toStdString();
+}

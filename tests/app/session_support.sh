@@ -1,0 +1,64 @@
+# What the scripts that run the built program share; sourced, not run.
+# A fresh home and data folder, the processes it starts (stopped, newest first, at exit), and a
+# private X server.
+
+# Exit status 77 (skipped) only when a tool is not installed.
+require_tools() {
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed (scripts/quavorn test installs it)"
+      exit 77
+    fi
+  done
+}
+
+work=$(mktemp -d)
+started=()
+
+stop_started() {
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    kill "${started[i]}" 2>/dev/null
+    wait "${started[i]}" 2>/dev/null
+  done
+  started=()
+}
+
+cleanup() {
+  stop_started
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log"
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+  local tenths=$1
+  shift
+  for ((t = 0; t < tenths; t++)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+# A run ended by a signal leaves Qt's and the X libraries' caches behind; they are no leak.
+export ASAN_OPTIONS=detect_leaks=0
+
+# The X server picks a free display and names it on the descriptor.
+start_x_server() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  started+=($!)
+  exec 3>&-
+  wait_for 100 test -s "$work/display" || fail "the X server did not start"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
