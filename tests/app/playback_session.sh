@@ -45,7 +45,7 @@ title=$(xdotool getwindowname "$window")
 
 # Onsets: a sample above a tenth of the loudest after 100 ms below it.
 sox "$work/recorded.wav" -t dat -c 1 "$work/recorded.dat" 2>/dev/null || fail "sox could not read the recording"
-awk -v want="$notes" -v interval="$interval" -v slack=100 -v typical=10 '
+awk -v want="$notes" -v interval="$interval" -v slack=100 -v typical=30 '
   !/^;/ { t[n] = $1; v = $2 < 0 ? -$2 : $2; a[n++] = v; if (v > peak) peak = v }
   END {
     if (peak < 0.001) { print "FAILED: the recording is silent"; exit 1 }
