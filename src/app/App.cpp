@@ -30,10 +30,16 @@ App::~App() = default;
 void App::Show()
 {
   FirstWin->show();
-  if (!MidiOutput->AudioIsSilent())
-    return;
-  auto* notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Quavorn"),
-                                 FluidSynthSettings::SilenceMessage(), QMessageBox::Ok, FirstWin.get());
+  if (MidiOutput->AudioIsSilent())
+    ShowNotice(FluidSynthSettings::SilenceMessage());
+  if (!MidiOutput->StartUpNotice().isEmpty())
+    ShowNotice(MidiOutput->StartUpNotice());
+}
+
+void App::ShowNotice(const QString& message)
+{
+  auto* notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Quavorn"), message, QMessageBox::Ok,
+                                 FirstWin.get());
   notice->setAttribute(Qt::WA_DeleteOnClose);
   notice->setWindowModality(Qt::NonModal);
   notice->show();

@@ -24,7 +24,8 @@ public:
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  // Shows the main window; says once, without waiting for an answer, when there is no sound.
+  // Shows the main window; says once, without waiting for an answer, when there is no sound
+  // and when start-up had to put the default SoundFont back.
   void Show();
   // Opens a song file handed to the program, without asking about unsaved changes; a file
   // that does not exist is ignored with a line on stderr.
@@ -36,4 +37,8 @@ public:
   std::unique_ptr<SoundFontMenu> SoundFonts;
   // Last, so that it goes first: nothing plays into a released synthesizer.
   std::unique_ptr<Sequencer> FirstWin;
+
+private:
+  // A message beside the main window that waits for no answer.
+  void ShowNotice(const QString& message);
 };

@@ -1,6 +1,8 @@
 #include "synth/FluidSynth.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -23,6 +25,7 @@ void FluidSynth::DeleteSynthesizer()
     QUAVORN_FLUID(delete_fluid_audio_driver)(MyAudioDriver);
   MyAudioDriver = nullptr;
   MidiPlayer.reset();
+  Sequencer.reset();
   SoundFonts.clear();
   if (MySynth)
     QUAVORN_FLUID(delete_fluid_synth)(MySynth);
@@ -34,28 +37,41 @@ void FluidSynth::ReloadSynthesizer()
   if (!FluidsynthPresent())
     return;
   DeleteSynthesizer();
-  Settings->CreateSynthWithDriver(MySynth, MyAudioDriver);
+  Settings->CreateSynthWithDriver(MySynth, MyAudioDriver, [this](fluid_synth_t* synth) {
+    Sequencer = std::make_unique<FluidSequencer>(synth);
+  });
   MidiPlayer = std::make_unique<FluidMidiPlayer>(MySynth);
 }
 
 bool FluidSynth::IsSoundFont(const QString& file) const
 {
-  const QFileInfo info(file);
-  if (!FluidsynthPresent() || !info.exists() || info.isDir())
+  return IsSoundFont(GetPath(file));
+}
+
+bool FluidSynth::IsSoundFont(const QByteArray& path) const
+{
+  // Only a regular file: the library's test would wait forever on a pipe.
+  struct stat status {};
+  if (!FluidsynthPresent() || stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
     return false;
-  return QUAVORN_FLUID(fluid_is_soundfont)(GetPath(file).constData()) == 1;
+  return QUAVORN_FLUID(fluid_is_soundfont)(path.constData()) == 1;
 }
 
 int FluidSynth::LoadSoundFont(const QString& file, bool reset)
 {
+  return LoadSoundFont(GetPath(file), reset);
+}
+
+int FluidSynth::LoadSoundFont(const QByteArray& path, bool reset)
+{
   if (!FluidsynthPresent())
     return -1;
-  if (!IsSoundFont(file))
+  if (!IsSoundFont(path))
     return -2;
-  const int id = QUAVORN_FLUID(fluid_synth_sfload)(MySynth, GetPath(file).constData(), reset ? 1 : 0);
+  const int id = QUAVORN_FLUID(fluid_synth_sfload)(MySynth, path.constData(), reset ? 1 : 0);
   if (id >= 0)
     SoundFonts.push_back(std::make_shared<FluidSoundFont>(
-        QUAVORN_FLUID(fluid_synth_get_sfont_by_id)(MySynth, id), file));
+        QUAVORN_FLUID(fluid_synth_get_sfont_by_id)(MySynth, id), QFile::decodeName(path)));
   return id;
 }
 
@@ -129,6 +145,11 @@ void FluidSynth::GetProgram(int channel, unsigned& soundFontID, unsigned& bank, 
 int FluidSynth::CountMidiChannels() const
 {
   return FluidsynthPresent() ? QUAVORN_FLUID(fluid_synth_count_midi_channels)(MySynth) : 0;
+}
+
+int FluidSynth::ActiveVoiceCount() const
+{
+  return FluidsynthPresent() ? QUAVORN_FLUID(fluid_synth_get_active_voice_count)(MySynth) : 0;
 }
 
 float FluidSynth::Gain() const

@@ -2,9 +2,11 @@
 
 #include "synth/FluidLibraryAccess.h"
 #include "synth/FluidMidiPlayer.h"
+#include "synth/FluidSequencer.h"
 #include "synth/FluidSoundFont.h"
 #include "synth/FluidSynthSettings.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -14,7 +16,8 @@
 
 // One synthesizer with its audio driver, its settings and the SoundFonts loaded into it.
 // The library's order holds throughout: settings, synthesizer, audio driver are made in that
-// order and deleted in reverse, and the MIDI player goes before the synthesizer it plays.
+// order and deleted in reverse, and the MIDI player and the sequencer go before the
+// synthesizer they play.
 class FluidSynth : public FluidLibraryAccess {
 public:
   // FluidSynthException when the library is missing.
@@ -26,10 +29,14 @@ public:
   // Replaces synthesizer and driver by new ones made from the settings as they now stand;
   // the SoundFonts loaded into the old synthesizer are gone with it.
   void ReloadSynthesizer();
+  // True only for a regular file that the library takes for a SoundFont.
   bool IsSoundFont(const QString& file) const;
   // The new SoundFont's ID (0 or more); -2 when the file is no SoundFont, the library's
   // negative result when loading fails, -1 without the library.
   int LoadSoundFont(const QString& file, bool reset);
+  // The same for a path as the system spells it, which need not be valid UTF-8.
+  bool IsSoundFont(const QByteArray& path) const;
+  int LoadSoundFont(const QByteArray& path, bool reset);
   void NoteOn(int channel, int key, int velocity);
   void NoteOff(int channel, int key);
   void ProgramSelect(int channel, unsigned soundFontID, unsigned bank, unsigned preset);
@@ -38,6 +45,8 @@ public:
   // The channel's program; the arguments keep their values when the library gives none.
   void GetProgram(int channel, unsigned& soundFontID, unsigned& bank, unsigned& preset) const;
   int CountMidiChannels() const;
+  // Voices sounding now, releasing ones included.
+  int ActiveVoiceCount() const;
   float Gain() const;
   void SetGain(float gain);
   // Renders frames of interleaved stereo now; for a synthesizer without audio driver.
@@ -45,6 +54,7 @@ public:
 
   std::unique_ptr<FluidSynthSettings> Settings;
   std::unique_ptr<FluidMidiPlayer> MidiPlayer;
+  std::unique_ptr<FluidSequencer> Sequencer;
   std::vector<std::shared_ptr<FluidSoundFont>> SoundFonts;
 
 protected:

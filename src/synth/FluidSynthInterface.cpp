@@ -27,14 +27,33 @@ bool SameContent(const QString& first, const QString& second)
 
 // By name ignoring letter case, so the menu's order does not depend on the file system.
 // Names starting with a dot are listed too: such a SoundFont can be added, and must load again.
-QStringList FolderFilesInOrder(const QString& folder)
+std::vector<QByteArray> FolderFilesInOrder(const QString& folder)
 {
-  QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    const int byName = a.compare(b, Qt::CaseInsensitive);
+  std::vector<QByteArray> names = Folders::FileNames(folder);
+  std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
+    const int byName = QFile::decodeName(a).compare(QFile::decodeName(b), Qt::CaseInsensitive);
     return byName != 0 ? byName < 0 : a < b;
   });
   return names;
+}
+
+QString DefaultFileName()
+{
+  return QString::fromLatin1(SongConstants::DefaultSoundFont) + QLatin1String(".sf2");
+}
+
+bool IsDefaultFileName(const QString& name)
+{
+  return name.compare(DefaultFileName(), Qt::CaseInsensitive) == 0;
+}
+
+// A name beside the file that no file has yet.
+QString FreeNameBeside(const QString& file, const QString& suffix)
+{
+  QString name = file + suffix;
+  for (int number = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++number)
+    name = file + suffix + QStringLiteral("-%1").arg(number);
+  return name;
 }
 
 AddedSoundFont Refused(const QString& error)
@@ -57,15 +76,44 @@ FluidSynthInterface::FluidSynthInterface(AudioOutput output)
   FluidSynthSettings& settings = *FSWrapper->Settings;
   settings.Synth.set_midi_channels(32);
   settings.Synth.set_gain(0.6);
+  settings.Synth.set_polyphony(Polyphony);
   // 4 periods of 128 frames buffer 512 frames, 11.6 ms at 44.1 kHz: a placed note is heard
   // at once, and four periods leave the driver room against dropouts.
   settings.Audio.set_periods(4);
   settings.Audio.set_period_size(128);
   FSWrapper->ReloadSynthesizer();
 
-  const QDir folder(GetSoundFontFolder());
-  for (const QString& name : FolderFilesInOrder(folder.path()))
-    FSWrapper->LoadSoundFont(folder.filePath(name), false);
+  const QString folder = GetSoundFontFolder();
+  // The names go to the library as the system spells them, so that every file can load.
+  const QByteArray folderPath = QFile::encodeName(folder) + '/';
+  for (const QByteArray& name : FolderFilesInOrder(folder)) {
+    if (FSWrapper->LoadSoundFont(folderPath + name, false) < 0 && IsDefaultFileName(QFile::decodeName(name)))
+      RepairDefaultSoundFont(QDir(folder).filePath(QFile::decodeName(name)));
+  }
+}
+
+void FluidSynthInterface::RepairDefaultSoundFont(const QString& damaged)
+{
+  const QString name = QFileInfo(damaged).fileName();
+  const QString kept = FreeNameBeside(damaged, QStringLiteral(".damaged"));
+  if (!QFile::rename(damaged, kept)) {
+    DefaultSoundFontNotice = QStringLiteral("The default SoundFont “%1” is damaged and could not be replaced.").arg(name);
+  } else {
+    const QString restored = QDir(QFileInfo(damaged).path()).filePath(DefaultFileName());
+    // Another spelling of the default may be there already, and loaded.
+    const bool copied = !QFileInfo::exists(restored) && CopyDefaultSoundFont(restored);
+    if (copied)
+      FSWrapper->LoadSoundFont(restored, false);
+    DefaultSoundFontNotice =
+        QFileInfo::exists(restored)
+            ? QStringLiteral("The default SoundFont “%1” was damaged and has been put back as it came with Quavorn. "
+                             "The damaged file was kept as “%2”.")
+                  .arg(name, QFileInfo(kept).fileName())
+            : QStringLiteral("The default SoundFont “%1” was damaged and could not be put back. "
+                             "The damaged file was kept as “%2”.")
+                  .arg(name, QFileInfo(kept).fileName());
+  }
+  qWarning("%s", qPrintable(DefaultSoundFontNotice));
 }
 
 int FluidSynthInterface::PlayNote(int channel, int position, int accidental, int volume)
@@ -199,7 +247,18 @@ QString FluidSynthInterface::GetLoadedSoundFont() const
 
 AddedSoundFont FluidSynthInterface::AddSoundFont(const QString& file)
 {
-  const QString name = QFileInfo(file).fileName();
+  const QFileInfo info(file);
+  const QString name = info.fileName();
+  // Checked before anything is copied: a large file that is no SoundFont costs nothing, and a
+  // pipe or device is never read.
+  if (info.exists() && !info.isFile())
+    return Refused(QStringLiteral("“%1” could not be loaded as a SoundFont.").arg(name));
+  QFile source(file);
+  if (!source.open(QIODevice::ReadOnly))
+    return Refused(QStringLiteral("“%1” could not be read: %2.").arg(name, source.errorString()));
+  source.close();
+  if (!IsSoundFont(file))
+    return Refused(QStringLiteral("“%1” could not be loaded as a SoundFont.").arg(name));
   const QString copy = QDir(GetSoundFontFolder()).filePath(name);
   // A file of that name already there is used only when it is the same SoundFont: nothing
   // is overwritten, and a different one is not loaded in its place.
@@ -236,12 +295,19 @@ QString FluidSynthInterface::GetSoundFontFolder()
 {
   const QString folder = QDir(Folders::ApplicationDataFolder()).filePath(QStringLiteral("SoundFonts"));
   QDir().mkpath(folder);
-  const QString defaultName = QString::fromLatin1(SongConstants::DefaultSoundFont) + QLatin1String(".sf2");
-  const QString defaultCopy = QDir(folder).filePath(defaultName);
-  const QString resources = Folders::ResourcesFolder();
-  if (!resources.isEmpty() && !QFileInfo::exists(defaultCopy))
-    QFile::copy(QDir(resources).filePath(defaultName), defaultCopy);
+  // The default in any letter case is the default: no second copy beside it.
+  const std::vector<QByteArray> names = Folders::FileNames(folder);
+  const bool present = std::any_of(names.begin(), names.end(),
+                                   [](const QByteArray& name) { return IsDefaultFileName(QFile::decodeName(name)); });
+  if (!present)
+    CopyDefaultSoundFont(QDir(folder).filePath(DefaultFileName()));
   return folder;
+}
+
+bool FluidSynthInterface::CopyDefaultSoundFont(const QString& target)
+{
+  const QString resources = Folders::ResourcesFolder();
+  return !resources.isEmpty() && QFile::copy(QDir(resources).filePath(DefaultFileName()), target);
 }
 
 const FluidSoundFont* FluidSynthInterface::SoundFontWithID(unsigned id) const

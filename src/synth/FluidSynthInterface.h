@@ -18,6 +18,10 @@ public:
   // FluidSynthException when the library is missing.
   explicit FluidSynthInterface(AudioOutput output = AudioOutput::Device);
 
+  // Voices enough that none is stolen while every instrument is held at the fastest tempo with
+  // sustaining presets; the library's default of 256 is not.
+  static constexpr int Polyphony = 1024;
+
   // Sounds the note of a staff position (0 to 16) and accidental (-1, 0, 1) at the velocity
   // of a column volume; returns the key, for StopNote.
   int PlayNote(int channel, int position, int accidental, int volume);
@@ -55,6 +59,14 @@ public:
 
   // The file name without a trailing ".sf2" in any letter case.
   static QString DisplayName(const QString& fileName);
+  // What start-up did to the SoundFonts folder that the user must hear of (a damaged default
+  // SoundFont put back); empty when there is nothing to tell.
+  const QString& StartUpNotice() const { return DefaultSoundFontNotice; }
+
+  // Notes timed on the synthesizer's sample clock; nullptr without the library.
+  FluidSequencer* Sequencer() const { return FSWrapper->Sequencer.get(); }
+  // Voices sounding now, releasing ones included.
+  int ActiveVoiceCount() const { return FSWrapper->ActiveVoiceCount(); }
 
   bool AudioIsSilent() const;
   // Renders frames of interleaved stereo now; for a facade made without audio output.
@@ -66,9 +78,14 @@ public:
 private:
   // The SoundFonts folder, created with the default SoundFont in it when either is missing.
   static QString GetSoundFontFolder();
+  static bool CopyDefaultSoundFont(const QString& target);
+  // Puts the default SoundFont back in place of a file of its name that does not load, which
+  // is kept beside it under another name, and notes it for the user.
+  void RepairDefaultSoundFont(const QString& damaged);
   // The first loaded SoundFont with that ID; nullptr when none has it.
   const FluidSoundFont* SoundFontWithID(unsigned id) const;
 
   std::unique_ptr<FluidSynth> FSWrapper;
   int CurSoundFont = 0;
+  QString DefaultSoundFontNotice;
 };

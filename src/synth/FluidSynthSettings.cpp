@@ -25,11 +25,14 @@ FluidSynthSettings::~FluidSynthSettings()
     QUAVORN_FLUID(delete_fluid_settings)(MySettings);
 }
 
-void FluidSynthSettings::CreateSynthWithDriver(fluid_synth_t*& synth, fluid_audio_driver_t*& driver)
+void FluidSynthSettings::CreateSynthWithDriver(fluid_synth_t*& synth, fluid_audio_driver_t*& driver,
+                                               const std::function<void(fluid_synth_t*)>& beforeDriver)
 {
   if (!FluidsynthPresent())
     return;
   synth = QUAVORN_FLUID(new_fluid_synth)(MySettings);
+  if (beforeDriver)
+    beforeDriver(synth);
   driver = Output == AudioOutput::Device ? OpenAudioDriver(synth) : nullptr;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <fluidsynth.h>
 
 // Whether synthesizers get an audio driver, or are only rendered on request (tests, benchmarks).
@@ -21,8 +23,10 @@ public:
   FluidSynthSettings(const FluidSynthSettings&) = delete;
   FluidSynthSettings& operator=(const FluidSynthSettings&) = delete;
 
-  // A new synthesizer, then its audio driver, into the two arguments.
-  void CreateSynthWithDriver(fluid_synth_t*& synth, fluid_audio_driver_t*& driver);
+  // A new synthesizer, then its audio driver, into the two arguments; beforeDriver runs on the
+  // synthesizer while no audio thread renders it yet.
+  void CreateSynthWithDriver(fluid_synth_t*& synth, fluid_audio_driver_t*& driver,
+                             const std::function<void(fluid_synth_t*)>& beforeDriver = {});
   bool IsSettingAvailable(const char* name) const;
 
   // True when no audio driver opened at the last creation: the program then runs silently.

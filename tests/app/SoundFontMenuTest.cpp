@@ -218,7 +218,7 @@ TEST_F(SoundFontFolder, AFileThatCannotBeAddedChangesNothing)
       {"text file", TestSoundFont("NotASoundFont.sf2"), "“NotASoundFont.sf2” could not be loaded as a SoundFont."},
       {"truncated SoundFont", TestSoundFont("Truncated.sf2"), "“Truncated.sf2” could not be loaded as a SoundFont."},
       {"name with a backslash", backslash, "“back\\slash.sf2” could not be loaded as a SoundFont."},
-      {"missing file", chosen.File("Missing.sf2"), "“Missing.sf2” could not be copied into the SoundFonts folder."},
+      {"missing file", chosen.File("Missing.sf2"), "“Missing.sf2” could not be read: No such file or directory."},
       {"another SoundFont's name", taken, "A different SoundFont named “Taken.sf2” is already in the SoundFonts folder."},
   };
   const QStringList menuBefore = MenuTexts();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 
 using StartUpTest = AppFixture;
 
@@ -132,8 +133,26 @@ TEST_F(SoundFontFolderStartUp, ListsEverySoundFontInOrderAndChecksTheDefault)
 TEST_F(SoundFontFolderStartUp, ChecksTheDefaultWhateverItsLetterCase)
 {
   QStringList checked;
-  MenuAfterStartUp({"tumbooriginal.SF2"}, checked);
-  EXPECT_TRUE(checked.contains("tumbooriginal")) << checked.join(", ").toStdString();
+  const QStringList texts = MenuAfterStartUp({"tumbooriginal.SF2"}, checked);
+  EXPECT_EQ(checked, QStringList{"tumbooriginal"});
+  EXPECT_FALSE(texts.contains("TumboOriginal")) << "no second default is copied beside it";
+}
+
+TEST_F(SoundFontFolderStartUp, SaysOnceThatADamagedDefaultWasPutBack)
+{
+  TemporaryDataHome dataHome;
+  QDir().mkpath(dataHome.SoundFontsFolder());
+  QFile::copy(TestSoundFont("Truncated.sf2"), QDir(dataHome.SoundFontsFolder()).filePath("TumboOriginal.sf2"));
+  for (const int notices : {1, 0}) {
+    App program(AudioOutput::Offline);
+    program.Show();
+    const QList<QMessageBox*> boxes = program.FirstWin->findChildren<QMessageBox*>();
+    const QStringList texts = CheckedTexts(*program.FirstWin->Menus().Menu(QStringLiteral("SoundFontMenu")));
+    EXPECT_EQ(texts, QStringList{"TumboOriginal"});
+    ASSERT_EQ(boxes.size(), notices);
+    if (notices == 1)
+      EXPECT_TRUE(boxes.front()->text().contains("TumboOriginal.sf2.damaged")) << boxes.front()->text().toStdString();
+  }
 }
 
 TEST_F(SoundFontFolderStartUp, AnAmpersandInANameShowsAsItself)

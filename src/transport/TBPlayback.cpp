@@ -1,0 +1,439 @@
+#include "transport/TBPlayback.h"
+
+#include "synth/FluidSynthInterface.h"
+#include "transport/QtFrameTimer.h"
+#include "view/PictureResources.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+constexpr int ColumnWidth = 60;
+constexpr int StripColumns = 17;
+constexpr int ViewWidth = TBGraphics::ViewWidth;
+constexpr int ViewHeight = TBGraphics::ViewHeight;
+// Rows of a column: the staff from the measure background above 327, then the two black rows
+// and the volume strip, whose blank part from 329 down also erases the character.
+constexpr int BottomRowsTop = 327;
+constexpr int BlankTop = 329;
+constexpr int CharacterTop = 8;
+// The character stands still in the middle of the view while the staff scrolls.
+constexpr int CharacterStill = 515;
+constexpr std::int32_t HighestJumpingTempo = 500;
+constexpr int Instruments = SongConstants::Instruments;
+
+double SteadyMilliseconds()
+{
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+SeqSprite CharacterSprite(const PictureAccessor& picture)
+{
+  return SeqSprite(*picture.Require(), 0, 0, true);
+}
+
+int Int(double value) { return static_cast<int>(value); }
+
+}
+
+TBPlayback::TBPlayback(const PlaybackTies& ties, NoteOutput& notes)
+    : Ties(ties), Notes(notes), Milliseconds(SteadyMilliseconds),
+      OwnFrames(std::make_unique<QtFrameTimer>([this] { Frame(); })), Frames(*OwnFrames),
+      Song(ties.Song.Song()), sTRunning1(CharacterSprite(spTumboRunning)),
+      sTRunning2(CharacterSprite(spTumboStanding)), sTjumping(CharacterSprite(spTumboJumping)),
+      YetAnotherBuffer(0, 0), StripShift(0, 0), BottomRows(0, 0), ErasePatch(0, 0)
+{
+  Construct();
+}
+
+TBPlayback::TBPlayback(const PlaybackTies& ties, NoteOutput& notes, Clock clock, FrameTimer& frames)
+    : Ties(ties), Notes(notes), Milliseconds(std::move(clock)), Frames(frames),
+      Song(ties.Song.Song()), sTRunning1(CharacterSprite(spTumboRunning)),
+      sTRunning2(CharacterSprite(spTumboStanding)), sTjumping(CharacterSprite(spTumboJumping)),
+      YetAnotherBuffer(0, 0), StripShift(0, 0), BottomRows(0, 0), ErasePatch(0, 0)
+{
+  Construct();
+}
+
+TBPlayback::~TBPlayback()
+{
+  if (!Running)
+    return;
+  Frames.Cancel();
+  ReleaseSoundingKeys(Milliseconds());
+}
+
+void TBPlayback::Construct()
+{
+  Ties.SetSongIsPlaying(true);
+  MeasureBackground = Ties.MainDisplay.GetMeasureBackground();
+  ViolinKey = Ties.MainDisplay.GetViolinKey();
+  K = ViolinKey->Width();
+
+  // The strip needs 17 columns from its first; a shorter song gets empty ones at its end.
+  while (NumberOfChords() < StripColumns)
+    Song->AppendChord();
+  CurChord = Song->CurChords[0];
+  while (NumberOfChords() < CurChord->ChordNumber + StripColumns)
+    CurChord = CurChord->PrevChord.lock();
+  CurPlayingChord = CurChord;
+
+  const int width = K + StripColumns * ColumnWidth;
+  YetAnotherBuffer = Picture(width, ViewHeight);
+  YetAnotherBuffer.DrawPicture(*ViolinKey, 0, 0);
+  StripShift = Picture(width - K - ColumnWidth, ViewHeight);
+  BottomRows = Picture(ColumnWidth, ViewHeight - BottomRowsTop);
+  BottomRows.DrawPicture(YetAnotherBuffer, 0, 0, ColumnWidth, ViewHeight - BottomRowsTop, 0, BottomRowsTop);
+  ErasePatch = Picture(K, ViewHeight - BlankTop);
+  ErasePatch.DrawPicture(YetAnotherBuffer, 0, 0, K, ViewHeight - BlankTop, 0, BlankTop);
+  for (int i = 0; i < StripColumns; ++i) {
+    AddNextChord();
+    if (i < StripColumns - 1)
+      CurChord = CurChord->NextChord;
+  }
+
+  TumboChord = 0;
+  TumboOffset = -K;
+  TumboPosition = RunningIn;
+  SetChordStepTime(Song->BeatsPerMinute);
+}
+
+void TBPlayback::Run()
+{
+  startChordNumber = CurChord->ChordNumber;
+  reachedEnd = CurChord->ChordNumber == NumberOfChords() - 1;
+  StopFlag = false;
+  ViolinKeyVisible = true;
+  OffsetChordLengths = 0;
+  Offset = 0.0;
+  for (auto& notes : CurPlayingNotes)
+    notes.clear();
+  lastFrameTime = Milliseconds();
+  chordStartTime = lastFrameTime;
+  Notes.Anchor(chordStartTime);
+  Running = true;
+  ShowFrame();
+}
+
+void TBPlayback::StopNow()
+{
+  StopFlag = true;
+  if (Running)
+    EndRun(false);
+}
+
+void TBPlayback::ShowFrame()
+{
+  PrintFrame();
+  if (SoundedLast && lastFrameTime >= EndTime) {
+    EndRun(true);
+    return;
+  }
+  Frames.Request(lastFrameTime + FrameMs - Milliseconds());
+}
+
+void TBPlayback::Frame()
+{
+  if (!Running)
+    return;
+  const double now = Milliseconds();
+  if (now - lastFrameTime < FrameMs) {
+    Frames.Request(lastFrameTime + FrameMs - now);
+    return;
+  }
+  lastFrameTime = now;
+  if (TumboOffset >= 0)
+    CatchUp();
+  UpdateState(Milliseconds());
+  if (StopFlag) {
+    EndRun(false);
+    return;
+  }
+  ShowFrame();
+}
+
+void TBPlayback::CatchUp()
+{
+  // Every column that has come due sounds, each at its own time; never past the song's end
+  // without Loop.
+  while (!SoundedLast && ChordStepTime > 0 && ChordStepTime <= lastFrameTime - chordStartTime) {
+    const bool scrolling = TumboPosition == StaffScrolling;
+    SoundChord(chordStartTime + ChordStepTime);
+    if (scrolling)
+      StripStep();
+    else
+      ++TumboChord;
+  }
+}
+
+void TBPlayback::SoundChord(double dueMs)
+{
+  // Each time round, the song starts again at its own tempo.
+  if (CurPlayingChord->ChordNumber == 0)
+    SetChordStepTime(Song->BeatsPerMinute);
+  PlayCurChord(dueMs);
+  // A speed mark sets the steps after its column, not the one that led to it.
+  chordStartTime = dueMs;
+  if (CurPlayingChord->ChordNumber < NumberOfChords() - 1) {
+    CurPlayingChord = CurPlayingChord->NextChord;
+  } else if (LoopEnabled()) {
+    CurPlayingChord = Song->FirstChord;
+  } else {
+    SoundedLast = true;
+    EndTime = dueMs + ChordStepTime;
+    CurPlayingChord = nullptr;
+  }
+}
+
+void TBPlayback::UpdateState(double now)
+{
+  const double elapsed = now - chordStartTime;
+  const double step = ChordStepTime;
+  const int width = YetAnotherBuffer.Width();
+  switch (TumboPosition) {
+  case RunningIn:
+    if (TumboOffset >= 0) {
+      TumboOffset = elapsed / step * ColumnWidth;
+      if (CharacterStill - 35 - K <= ColumnWidth * TumboChord + TumboOffset) {
+        TumboPosition = StaffScrolling;
+        Offset = TumboOffset;
+        OffsetChordLengths = 0;
+      }
+    } else {
+      TumboOffset = -K + elapsed / step * ColumnWidth;
+      if (TumboOffset >= 0) {
+        // The first column sounds as the character lands on it; the character goes on from
+        // that moment, not from this frame's.
+        SoundChord(chordStartTime + K * step / ColumnWidth);
+        TumboOffset = (now - chordStartTime) / ChordStepTime * ColumnWidth;
+      }
+    }
+    break;
+  case StaffScrolling:
+    Offset = elapsed * ColumnWidth / step;
+    if (Offset > ColumnWidth)
+      Offset = ColumnWidth - 1;
+    // The staff stops only at the song's end: the strip must hold the last column and no more
+    // will come.
+    if (!ViolinKeyVisible && reachedEnd && !LoopEnabled() &&
+        width - (K + Offset + ColumnWidth * OffsetChordLengths) <= ViewWidth) {
+      TumboPosition = RunningOut;
+      TumboOffset = Offset;
+      TumboChord = 0;
+      Offset = width - ViewWidth - ColumnWidth * OffsetChordLengths - 50;
+      OffsetChordLengths = 0;
+    } else if (ViolinKeyVisible && K < ColumnWidth * OffsetChordLengths) {
+      ViolinKeyVisible = false;
+      OffsetChordLengths = 0;
+    }
+    break;
+  case RunningOut:
+    TumboOffset = elapsed / step * ColumnWidth;
+    break;
+  }
+}
+
+void TBPlayback::StripStep()
+{
+  const std::int32_t n = NumberOfChords();
+  const bool go = !reachedEnd || LoopEnabled();
+  if (go && ViolinKeyVisible) {
+    // The view slides over the unchanged strip until the clef has left it.
+    ++OffsetChordLengths;
+    if (K < ColumnWidth * OffsetChordLengths) {
+      ViolinKeyVisible = false;
+      OffsetChordLengths = 0;
+    }
+  } else if (go) {
+    if (CurChord->ChordNumber == n - 1) {
+      CurChord = Song->FirstChord;
+      Song->SetCurrentFirstChord(0);
+    } else {
+      CurChord = CurChord->NextChord;
+      reachedEnd = CurChord->ChordNumber == n - 1;
+      // The editor's window trails the strip by ten columns.
+      if (CurChord->ChordNumber > startChordNumber + 10 && Song->CurChords[13]->ChordNumber < n - 1)
+        Song->MoveCurrentFirstChord(1);
+    }
+    AddNextChord();
+  } else {
+    ++OffsetChordLengths;
+    if (Song->CurChords[13]->ChordNumber < n - 1)
+      Song->MoveCurrentFirstChord(1);
+  }
+}
+
+void TBPlayback::PlayCurChord(double dueMs)
+{
+  const Chord& c = *CurPlayingChord;
+  // An instrument's earlier keys end where its next note starts.
+  for (int i = 0; i < c.NumberOfNotes(); ++i) {
+    const std::int32_t v = c.Instrument(i);
+    if (v < 0 || ChannelOf(v) < 0)
+      continue;
+    auto& keys = CurPlayingNotes[static_cast<std::size_t>(v)];
+    for (const int key : keys) {
+      Notes.NoteOff(dueMs, v, key);
+      SoundingKeys[static_cast<std::size_t>(v)].reset(static_cast<std::size_t>(key));
+    }
+    keys.clear();
+  }
+  for (int i = 0; i < c.NumberOfNotes(); ++i) {
+    const std::int32_t v = c.Instrument(i);
+    const int channel = ChannelOf(v);
+    if (channel < 0)
+      continue;
+    const int key = FluidSynthInterface::CalculateMidiNotePos(c.NotePosition(i), c.SharpFlat(i));
+    auto& sounding = SoundingKeys[static_cast<std::size_t>(channel)];
+    if (v < 0) {
+      // A mute mark releases its own pitch, sounding or not.
+      Notes.NoteOff(dueMs, channel, key);
+      sounding.reset(static_cast<std::size_t>(key));
+      continue;
+    }
+    Notes.NoteOn(dueMs, channel, key, FluidSynthInterface::CalculateVelocity(c.Volume));
+    sounding.set(static_cast<std::size_t>(key));
+    if (!(Ties.HoldInstrument && Ties.HoldInstrument(channel)))
+      CurPlayingNotes[static_cast<std::size_t>(channel)].push_back(key);
+  }
+  if (c.Bookmark > 0)
+    SetChordStepTime(c.Bookmark);
+}
+
+int TBPlayback::ChannelOf(std::int32_t instrument)
+{
+  const std::int32_t channel = instrument < 0 ? -1 - instrument : instrument;
+  return channel < Instruments ? channel : -1;
+}
+
+void TBPlayback::ReleaseSoundingKeys(double atMs)
+{
+  for (int channel = 0; channel < Instruments; ++channel) {
+    auto& keys = SoundingKeys[static_cast<std::size_t>(channel)];
+    for (std::size_t key = 0; key < keys.size() && keys.any(); ++key) {
+      if (keys.test(key)) {
+        Notes.NoteOff(atMs, channel, static_cast<int>(key));
+        keys.reset(key);
+      }
+    }
+    CurPlayingNotes[static_cast<std::size_t>(channel)].clear();
+  }
+}
+
+void TBPlayback::EndRun(bool byItself)
+{
+  Running = false;
+  Frames.Cancel();
+  // The keys still sounding end with the run: after the last column's beat, or now.
+  ReleaseSoundingKeys(byItself ? EndTime : Milliseconds());
+  if (byItself)
+    Song->SetCurrentFirstChord(0);
+  Ties.SetSongIsPlaying(false);
+  Ties.BottomToolBar.Refresh();
+  Ties.MainDisplay.RefreshAll();
+}
+
+void TBPlayback::AddNextChord()
+{
+  Picture& strip = YetAnotherBuffer;
+  const int width = strip.Width();
+  const int newColumn = width - ColumnWidth;
+  const Chord& c = *CurChord;
+  StripShift.DrawPicture(strip, 0, 0, StripShift.Width(), ViewHeight, K + ColumnWidth, 0);
+  strip.DrawPicture(StripShift, K, 0);
+  const std::int32_t beats = std::max(Song->MeasureLength, 1);
+  strip.DrawPicture(*MeasureBackground, newColumn, 0, ColumnWidth, ViewHeight,
+                    ColumnWidth * (c.ChordNumber % beats), 0);
+  strip.DrawPicture(BottomRows, newColumn, BottomRowsTop);
+
+  const SpriteBank& sprites = Ties.Sprites;
+  for (int i = 0; i < c.NumberOfNotes(); ++i) {
+    const std::int32_t n = c.Instrument(i);
+    const int p = c.NotePosition(i);
+    const int instrument = ChannelOf(n);
+    if (instrument < 0)
+      continue;
+    const SeqSprite& s = sprites.SpriteBib[static_cast<std::size_t>(instrument)];
+    const int x = width - 2 * s.Width() - 1;
+    const int y = 310 - 15 * p - s.Height();
+    if (n < 0) {
+      s.PaintMutePicture(strip, x, y);
+      continue;
+    }
+    s.PaintSprite(strip, x, y, true);
+    if (c.SharpFlat(i) == 1)
+      sprites.sharpSprite.PaintSprite(strip, width - 47, 299 - 15 * p, false);
+    else if (c.SharpFlat(i) == -1)
+      sprites.flatSprite.PaintSprite(strip, width - 43, 300 - 15 * p, false);
+  }
+  if (c.NumberOfNotes() > 0) {
+    if (const auto bar = spVolumeBar())
+      strip.DrawPicture(*bar, width - 18, ViewHeight - 3 * c.Volume, 4, 3 * c.Volume, 0, 0);
+  }
+}
+
+bool TBPlayback::JumpsOnto(const ChordRef& chord) const
+{
+  return Song->BeatsPerMinute <= HighestJumpingTempo && chord && chord->NumberOfNotes() > 0;
+}
+
+std::int32_t TBPlayback::JumpingParabola(double x)
+{
+  return Int((x * x - 60 * x) / -90 + 3);
+}
+
+void TBPlayback::PrintFrame()
+{
+  // The two running frames take turns every 12 ticks of a sixtieth of a second.
+  const auto ticks = static_cast<std::int64_t>(std::floor(Milliseconds() * 60 / 1000));
+  const SeqSprite* s = ticks % 24 < 12 ? &sTRunning1 : &sTRunning2;
+  bool jumps = false;
+  double a = 0;
+  int x = 0;
+  switch (TumboPosition) {
+  case RunningIn:
+    if (JumpsOnto(CurPlayingChord) && TumboOffset > -ColumnWidth) {
+      jumps = true;
+      a = TumboOffset >= 0 ? TumboOffset : -TumboOffset;
+    }
+    x = Int(TumboOffset + ColumnWidth * TumboChord + K + 35);
+    break;
+  case StaffScrolling:
+    if (CurPlayingChord) {
+      jumps = JumpsOnto(CurPlayingChord);
+      a = Offset >= 0 ? Int(Offset) % 60 : 60 - Int(-Offset) % 60;
+    } else {
+      jumps = JumpsOnto(Song->FirstChord);
+      a = Int(Offset) % 60;
+    }
+    x = ViolinKeyVisible ? Int(CharacterStill + Offset + ColumnWidth * OffsetChordLengths - 10)
+                         : Int(CharacterStill + Offset + K + ColumnWidth * OffsetChordLengths);
+    break;
+  case RunningOut:
+    jumps = JumpsOnto(CurPlayingChord);
+    a = TumboOffset;
+    x = Int(CharacterStill - 35 + TumboOffset + ColumnWidth * TumboChord + 35 + Offset + K);
+    break;
+  }
+  int y = CharacterTop;
+  if (jumps) {
+    s = &sTjumping;
+    y = CharacterTop - JumpingParabola(a);
+  }
+  s->PaintSprite(YetAnotherBuffer, x, y, true);
+
+  int sx = 0;
+  if (!ViolinKeyVisible)
+    sx = Int(K + Offset + ColumnWidth * OffsetChordLengths);
+  else if (TumboPosition == RunningIn)
+    sx = Int(ColumnWidth * OffsetChordLengths + Offset);
+  else
+    sx = Int(ColumnWidth * OffsetChordLengths + Offset - 10);
+  Ties.MainDisplay.DrawOnScreen(YetAnotherBuffer, 0, 0, ViewWidth, ViewHeight, sx, 0);
+  LastCharacterScreenX = x - sx;
+
+  YetAnotherBuffer.DrawPicture(ErasePatch, x, y, 2 * s->Width(), 2 * s->Height(), 0, 0);
+}
