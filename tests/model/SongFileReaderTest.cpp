@@ -229,9 +229,10 @@ TEST_F(SongFileReader, RefusesABadFileWithOneErrorAndChangesNothing)
     EXPECT_EQ(error.title, QStringLiteral("Open"));
     EXPECT_EQ(error.message, QStringLiteral("This is not a valid Quavorn Song file."));
     EXPECT_TRUE(error.explanation.startsWith(QStringLiteral("An error occured at line "))) << error.explanation.toStdString();
-    if (c.line != 0)
+    if (c.line != 0) {
       EXPECT_TRUE(error.explanation.startsWith(QStringLiteral("An error occured at line %1, column ").arg(c.line)))
           << error.explanation.toStdString();
+    }
     EXPECT_EQ(song, oldSong);
     EXPECT_EQ(song->NumberOfChords(), 29);
     EXPECT_EQ(synth.programs, oldSynth.programs) << c.text.constData();
