@@ -9,11 +9,16 @@
 #include "app/TempoInput.h"
 #include "model/TbcImport.h"
 #include "synth/FluidSynthInterface.h"
+#include "transport/SequencerNoteOutput.h"
+#include "transport/TBPlayback.h"
+#include "transport/TBScrollBar.h"
+#include "transport/TBToolBar.h"
 #include "view/SpriteBank.h"
 #include "view/TBGraphics.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -39,19 +44,6 @@ std::int32_t NoteToErase(const Chord& chord, std::int32_t position, int& shift)
     shift = -15;
   }
   return index;
-}
-
-// A placeholder until the tool bar and the scroll bar take their places.
-QWidget* MakeControlPlace(QWidget* parent, const char* name, int top, int height)
-{
-  auto* place = new QWidget(parent);
-  place->setObjectName(QString::fromLatin1(name));
-  place->setGeometry(0, top, Sequencer::ContentWidth, height);
-  QPalette palette = place->palette();
-  palette.setColor(QPalette::Window, QColor::fromRgb(BarColour));
-  place->setPalette(palette);
-  place->setAutoFillBackground(true);
-  return place;
 }
 
 }
@@ -92,6 +84,9 @@ Sequencer::Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInte
   layout->setSizeConstraint(QLayout::SetFixedSize);
   CreateControls();
   AddMenuHandlers();
+  PlaybackNotes = std::make_unique<SequencerNoteOutput>(MidiOutput.Sequencer());
+  // Whatever replaces the song, the run that walks it ends first.
+  MySong.AddReplaceListener([this] { StopPlayback(); });
   Event_Open();
 }
 
@@ -133,8 +128,22 @@ void Sequencer::CreateControls()
   View->DeleteBookmark = [this](ChordRef chord) { Guarded([&] { MainDisplay_DeleteBookmark(chord); }); };
   DisplayAdapter = std::make_unique<ScoreViewDisplay>(*View);
 
-  ToolBarPlace = MakeControlPlace(content, "BottomToolBar", 427, 70);
-  ScrollBarPlace = MakeControlPlace(content, "BottomScrollBar", 497, 43);
+  ToolBar = new TBToolBar(MySong, content);
+  ToolBar->setObjectName(QStringLiteral("BottomToolBar"));
+  ToolBar->setGeometry(0, 427, TBToolBar::BarWidth, TBToolBar::BarHeight);
+  ToolBar->PlayClicked = [this] { Guarded([&] { BottomToolBar_PlayClicked(); }); };
+  ToolBar->StopClicked = [this] { Guarded([&] { BottomToolBar_StopClicked(); }); };
+  ToolBar->ChangeMeasureLength = [this] { Guarded([&] { BottomToolBar_ChangeMeasureLength(); }); };
+  ToolBar->ChangeTempo = [this](std::int32_t tempo) { Guarded([&] { BottomToolBar_ChangeTempo(tempo); }); };
+  ToolBar->GetTempo = [this] { return Guarded([&] { return BottomToolBar_GetTempo(); }); };
+  ToolBar->AskTempo = [this](std::int32_t shown) { return Guarded([&] { return AskTempo(shown); }); };
+  ToolBar->ShowMessage = [this](const QString& text) { Guarded([&] { WindowSheets().ShowMessage(text); }); };
+
+  ScrollBar = new TBScrollBar(MySong, *View, content);
+  ScrollBar->setObjectName(QStringLiteral("BottomScrollBar"));
+  ScrollBar->setGeometry(0, 497, TBScrollBar::BarWidth, TBScrollBar::BarHeight);
+  // Deleting a mark from the bar changes what the song file holds.
+  ScrollBar->FileHasChanged = [this] { Guarded([&] { SetFileHasChanged(true); }); };
 }
 
 void Sequencer::AddMenuHandlers()
@@ -187,19 +196,50 @@ void Sequencer::Refresh()
 {
   InstrumentBarCanvas->Refresh();
   View->Refresh();
-  ToolBarPlace->update();
-  ScrollBarPlace->update();
+  ToolBar->Refresh();
+  ScrollBar->Refresh();
 }
 
 void Sequencer::SetSongIsPlaying(bool playing)
 {
   SongIsPlayingPriv = playing;
   View->SongIsPlaying = playing;
+  ToolBar->SongIsPlaying = playing;
+  ToolBar->RefreshToolbar();
 }
 
-int Sequencer::EditMode() const { return 0; }
+int Sequencer::EditMode() const { return ToolBar->EditMode; }
 
-void Sequencer::StopPlayback() {}
+void Sequencer::StopPlayback()
+{
+  if (Playback)
+    Playback->StopNow();
+}
+
+void Sequencer::BottomToolBar_PlayClicked()
+{
+  ToolBar->RefreshToolbar();
+  const PlaybackTies ties{MySong, *View, Sprites, *ToolBar,
+                          [this](int instrument) { return HoldInstrument[static_cast<std::size_t>(instrument)]; },
+                          [this](bool playing) { SetSongIsPlaying(playing); }};
+  Playback.reset();
+  Playback = std::make_unique<TBPlayback>(ties, *PlaybackNotes);
+  Playback->Run();
+}
+
+void Sequencer::BottomToolBar_StopClicked()
+{
+  if (Playback)
+    Playback->StopThread();
+}
+
+std::int32_t Sequencer::AskTempo(std::int32_t shown)
+{
+  TempoInput sheet(this);
+  sheet.EditField1->setText(QString::number(shown));
+  sheet.EditField1->selectAll();
+  return sheet.Ask();
+}
 
 void Sequencer::closeEvent(QCloseEvent* event)
 {
@@ -244,6 +284,7 @@ void Sequencer::BottomToolBar_ChangeMeasureLength()
   SetFileHasChanged(true);
   View->SetMeasureType();
   View->RefreshAll();
+  ToolBar->RefreshToolbar();
 }
 
 void Sequencer::BottomToolBar_ChangeTempo(std::int32_t tempo)
@@ -406,7 +447,7 @@ void Sequencer::MainDisplay_DeleteBookmark(const ChordRef& chord)
 void Sequencer::MarksChanged()
 {
   SetFileHasChanged(true);
-  ScrollBarPlace->update();
+  ScrollBar->Refresh();
   View->RefreshAll();
 }
 

@@ -20,9 +20,13 @@ class FluidSynthInterface;
 class MainMenu;
 class PlainCanvas;
 class Picture;
+class SequencerNoteOutput;
 class SoundFontMenu;
 class SpriteBank;
 class TBGraphics;
+class TBPlayback;
+class TBScrollBar;
+class TBToolBar;
 
 // The main window: the instrument bar, the score view, the tool bar and the chord scroll bar
 // under the menu bar. It handles every control event and menu command, asks before unsaved
@@ -53,9 +57,13 @@ public:
 
   // The tool bar's edit mode: 0 place notes, 1 eraser, 2 mute marks.
   int EditMode() const;
-  // Stops a running playback before the song is replaced or dropped.
+  // Stops a running playback at once; also before the song is replaced or dropped.
   void StopPlayback();
+  // The current run, if one was started.
+  TBPlayback* SongPlayback() { return Playback.get(); }
 
+  void BottomToolBar_PlayClicked();
+  void BottomToolBar_StopClicked();
   void BottomToolBar_ChangeMeasureLength();
   void BottomToolBar_ChangeTempo(std::int32_t tempo);
   std::int32_t BottomToolBar_GetTempo();
@@ -63,8 +71,8 @@ public:
   // The controls, found by these names too.
   PlainCanvas& InstrumentBar() { return *InstrumentBarCanvas; }
   TBGraphics& ScoreView() { return *View; }
-  QWidget& BottomToolBar() { return *ToolBarPlace; }
-  QWidget& BottomScrollBar() { return *ScrollBarPlace; }
+  TBToolBar& BottomToolBar() { return *ToolBar; }
+  TBScrollBar& BottomScrollBar() { return *ScrollBar; }
   MainMenu& Menus() { return *TheMenuBar; }
   PreviewNotes& Previews() { return Preview; }
 
@@ -103,6 +111,7 @@ private:
   void MainDisplay_DeleteBookmark(const ChordRef& chord);
   void AddABookmark(const ChordRef& chord, bool speedMark);
   void MarksChanged();
+  std::int32_t AskTempo(std::int32_t shown);
 
   void FileNew_Action();
   void FileOpen_Action();
@@ -128,9 +137,12 @@ private:
   MainMenu* TheMenuBar;
   PlainCanvas* InstrumentBarCanvas = nullptr;
   TBGraphics* View = nullptr;
-  QWidget* ToolBarPlace = nullptr;
-  QWidget* ScrollBarPlace = nullptr;
+  TBToolBar* ToolBar = nullptr;
+  TBScrollBar* ScrollBar = nullptr;
   std::unique_ptr<ScoreViewDisplay> DisplayAdapter;
+  // Before the run, which releases its keys through it when it goes.
+  std::unique_ptr<SequencerNoteOutput> PlaybackNotes;
+  std::unique_ptr<TBPlayback> Playback;
 
   bool mFileHasChanged = false;
   bool SongIsPlayingPriv = false;

@@ -286,6 +286,13 @@ bool FluidSynthInterface::AudioIsSilent() const
   return FSWrapper->Settings->AudioIsSilent();
 }
 
+double FluidSynthInterface::OutputLatencyMs() const
+{
+  const FluidSynthSettings& settings = *FSWrapper->Settings;
+  const double rate = settings.Synth.sample_rate();
+  return rate > 0 ? 1000.0 * settings.Audio.periods() * settings.Audio.period_size() / rate : 0.0;
+}
+
 std::vector<float> FluidSynthInterface::Render(int frames)
 {
   return FSWrapper->Render(frames);

@@ -69,6 +69,9 @@ public:
   int ActiveVoiceCount() const { return FSWrapper->ActiveVoiceCount(); }
 
   bool AudioIsSilent() const;
+  // What the audio driver is configured to buffer, in milliseconds: its periods of frames
+  // at the synthesizer's sample rate.
+  double OutputLatencyMs() const;
   // Renders frames of interleaved stereo now; for a facade made without audio output.
   std::vector<float> Render(int frames);
 

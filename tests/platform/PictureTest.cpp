@@ -139,8 +139,9 @@ TEST(Picture, RoundRectOutlineKeepsToItsRectangleAndClosesItsInside)
   // Inside is x 7 to 952, y 17 to 35, less the rounded corners.
   for (int y = 17; y <= 35; ++y)
     for (int x = 7; x <= 952; ++x)
-      if ((x >= 13 && x <= 946) || (y >= 23 && y <= 29))
+      if ((x >= 13 && x <= 946) || (y >= 23 && y <= 29)) {
         ASSERT_TRUE(grey.count({x, y})) << "inside at " << x << ", " << y;
+      }
   for (const auto& [x, y] : grey)
     ASSERT_TRUE(InRect(x, y, 7, 17, 952, 35)) << "fill leaked to " << x << ", " << y;
   for (const auto& [x, y] : PixelsOf(frame, 0x000000))

@@ -42,8 +42,9 @@ TEST_F(FluidSynthWrapper, BadFilesAreRefusedWithoutHarm)
     SCOPED_TRACE(c.what);
     const int id = Synth.LoadSoundFont(c.file, false);
     EXPECT_LT(id, 0);
-    if (c.refusedBeforeLoading)
+    if (c.refusedBeforeLoading) {
       EXPECT_EQ(id, -2);
+    }
     EXPECT_TRUE(Synth.SoundFonts.empty());
   }
   const int id = Synth.LoadSoundFont(TestSoundFont("Tiny.sf2"), false);
