@@ -10,13 +10,22 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 // The score view at its worst: every visible column holds six notes with accidentals,
 // mute marks and a mark flag. Pictures are synthetic, of the sizes the artwork uses.
+// The view is shown on Qt's offscreen platform, so a repaint goes through Qt's backing
+// store as on a display. Each figure carries its floor, the same area done with bare Qt
+// (floor_us), and the ratio of the two.
 namespace {
 
 constexpr Color Key = 0xFF00FF;
@@ -72,6 +81,29 @@ std::shared_ptr<TumboSong> FullSong()
   return song;
 }
 
+// Shows the widget and waits until Qt can paint it.
+void Show(QWidget& widget)
+{
+  widget.show();
+  if (!QTest::qWaitForWindowExposed(&widget))
+    qFatal("the offscreen platform did not expose the window");
+}
+
+// Counts the paint events a widget receives, to prove a figure timed real paints.
+class PaintCounter : public QObject {
+public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  std::int64_t Paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Paint)
+      ++Paints;
+    return false;
+  }
+};
+
 struct Bench {
   Bench() : Bank(Sprites())
   {
@@ -80,13 +112,46 @@ struct Bench {
     PictureAccessor::UseFolderForTesting(Folder.path());
     View = std::make_unique<TBGraphics>(Slot, Bank);
     View->SetMeasureType();
-    View->RefreshAll();
+    Show(*View);
   }
 
   QTemporaryDir Folder;
   SongSlot Slot;
   SpriteBank Bank;
   std::unique_ptr<TBGraphics> View;
+};
+
+// A bare widget of the view's size: its paint draws the exposed part of its image.
+class FloorWidget : public QWidget {
+public:
+  FloorWidget() : Image(TBGraphics::ViewWidth, TBGraphics::ViewHeight, QImage::Format_RGB32)
+  {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(Image.size());
+    Image.fill(Qt::white);
+    Show(*this);
+  }
+
+  // A bare fill of the area in the image and a repaint of the same area.
+  void FillAndRepaint(const QRect& area)
+  {
+    {
+      QPainter painter(&Image);
+      painter.fillRect(area, QColor::fromRgb(0xFF000000 | ++Colour));
+    }
+    repaint(area);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override
+  {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), Image, event->rect());
+  }
+
+private:
+  QImage Image;
+  QRgb Colour = 0;
 };
 
 void Send(QWidget& widget, QEvent::Type type, QPoint point, Qt::MouseButtons buttons)
@@ -96,6 +161,39 @@ void Send(QWidget& widget, QEvent::Type type, QPoint point, Qt::MouseButtons but
   QApplication::sendEvent(&widget, &event);
 }
 
+// Paints what the widgets asked to have painted, as the event loop would next. All posted
+// events go: one left in the queue would make every later call scan a growing queue.
+void PaintPending() { QCoreApplication::sendPostedEvents(); }
+
+// A figure that painted nothing would time nothing.
+void RequirePaintAtEveryRun(benchmark::State& state, const PaintCounter& view,
+                            const PaintCounter& floor)
+{
+  if (view.Paints < state.iterations() || floor.Paints < state.iterations())
+    state.SkipWithError("a run painted nothing");
+}
+
+// Times the benchmark's work, then the floor as many times, and reports the floor's time
+// per run and the ratio.
+template <typename Work, typename Floor>
+void TimeWithFloor(benchmark::State& state, Work work, Floor floor)
+{
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  for (auto _ : state)
+    work();
+  const auto worked = Clock::now() - start;
+  const auto floorStart = Clock::now();
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
+    floor();
+  const auto floored = Clock::now() - floorStart;
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floored).count() / runs;
+  state.counters["ratio"] = std::chrono::duration<double>(worked).count() /
+                            std::chrono::duration<double>(floored).count();
+}
+
+// Composing the whole view into its buffer, without the screen.
 void BM_RefreshAll(benchmark::State& state)
 {
   Bench bench;
@@ -104,19 +202,74 @@ void BM_RefreshAll(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshAll)->Unit(benchmark::kMicrosecond);
 
-// A volume drag over one column: the column is redrawn and the buffer shown at every step.
+// A paint of the whole view, as on its first show: background, 14 columns, the screen.
+void BM_FullRepaint(benchmark::State& state)
+{
+  Bench bench;
+  FloorWidget floor;
+  const PaintCounter viewPaints(*bench.View);
+  const PaintCounter floorPaints(floor);
+  const QRect whole(0, 0, TBGraphics::ViewWidth, TBGraphics::ViewHeight);
+  TimeWithFloor(
+      state,
+      [&] {
+        bench.View->Refresh();
+        bench.View->repaint();
+      },
+      [&] { floor.FillAndRepaint(whole); });
+  RequirePaintAtEveryRun(state, viewPaints, floorPaints);
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+// A volume drag over one column: the column is redrawn, shown and painted at every step.
+// Its floor is a fill and repaint of one column's strip.
 void BM_ColumnRedraw(benchmark::State& state)
 {
   Bench bench;
-  const QPoint column(110 + 6 * 60 + 30, 340);
+  FloorWidget floor;
+  const PaintCounter viewPaints(*bench.View);
+  const PaintCounter floorPaints(floor);
+  const int left = 110 + 6 * 60;
+  const QPoint column(left + 30, 340);
   Send(*bench.View, QEvent::MouseButtonPress, column, Qt::LeftButton);
+  PaintPending();
   int step = 0;
-  for (auto _ : state) {
-    Send(*bench.View, QEvent::MouseMove, column + QPoint(0, 3 * (step++ % 10)), Qt::LeftButton);
-  }
+  TimeWithFloor(
+      state,
+      [&] {
+        Send(*bench.View, QEvent::MouseMove, column + QPoint(0, 3 * (step++ % 10)),
+             Qt::LeftButton);
+        PaintPending();
+      },
+      [&] { floor.FillAndRepaint(QRect(left - 1, 0, 60, TBGraphics::ViewHeight)); });
+  RequirePaintAtEveryRun(state, viewPaints, floorPaints);
   Send(*bench.View, QEvent::MouseButtonRelease, column, Qt::NoButton);
 }
 BENCHMARK(BM_ColumnRedraw)->Unit(benchmark::kMicrosecond);
+
+// A note: the instrument sprite drawn at double size through its mask, against QPainter
+// drawing the same figure with alpha for the key colour.
+void BM_MaskedSpriteDraw(benchmark::State& state)
+{
+  const SeqSprite sprite = Sprite(20, 18, 0x30A050);
+  Picture target(TBGraphics::ViewWidth, TBGraphics::ViewHeight);
+  QImage figure(40, 36, QImage::Format_ARGB32_Premultiplied);
+  figure.fill(0xFF30A050);
+  for (const QPoint key : {QPoint(0, 0), QPoint(38, 34)})
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x)
+        figure.setPixel(key + QPoint(x, y), 0);
+  QImage bareTarget(TBGraphics::ViewWidth, TBGraphics::ViewHeight, QImage::Format_RGB32);
+  bareTarget.fill(Qt::white);
+  QPainter painter(&bareTarget);
+  int step = 0;
+  int floorStep = 0;
+  TimeWithFloor(
+      state, [&] { sprite.PaintSprite(target, 100 + step++ % 700, 150, true); },
+      [&] { painter.drawImage(100 + floorStep++ % 700, 150, figure); });
+  benchmark::DoNotOptimize(target.Pixel(120, 160));
+}
+BENCHMARK(BM_MaskedSpriteDraw)->Unit(benchmark::kMicrosecond);
 
 }
 

@@ -57,6 +57,8 @@ ChannelList::ChannelList(const std::vector<SeqSprite>& sprites, QWidget* parent)
   verticalHeader()->hide();
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setDefaultSectionSize(20);
+  // Qt holds the first two columns to its minimum section width, which leaves room for the
+  // two-digit channel numbers that 10 pixels would cut.
   setColumnWidth(0, 10);
   setColumnWidth(SpriteColumn, 18);
   setColumnWidth(2, 130);

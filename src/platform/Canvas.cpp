@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 // Positions are whole pixels, truncated toward zero like every real number of the program.
@@ -27,7 +29,17 @@ void Canvas::DrawOnScreen(const Picture& source, int x, int y, int width, int he
 {
   MatchScreenToSize();
   ScreenPicture.DrawPicture(source, x, y, width, height, sourceX, sourceY);
-  update(QRect(x, y, width, height));
+  if (Painting)
+    DrawnWhilePainting |= QRect(x, y, width, height);
+  else
+    update(QRect(x, y, width, height));
+}
+
+void Canvas::ShowChanges(Picture& composed)
+{
+  const QRect changed = composed.TakeChangedRect();
+  DrawOnScreen(composed, changed.x(), changed.y(), changed.width(), changed.height(), changed.x(),
+               changed.y());
 }
 
 void Canvas::Refresh()
@@ -55,10 +67,17 @@ void Canvas::paintEvent(QPaintEvent* event)
   MatchScreenToSize();
   if (PaintNeeded) {
     PaintNeeded = false;
+    Painting = true;
     Paint();
+    Painting = false;
+    // This event shows its own region; only what Paint() drew beyond it needs another paint.
+    const QRegion beyond = std::exchange(DrawnWhilePainting, QRegion()) - event->region();
+    if (!beyond.isEmpty())
+      update(beyond);
   }
   QPainter painter(this);
-  painter.drawImage(event->rect(), ScreenPicture.Image(), event->rect());
+  for (const QRect& exposed : event->region())
+    painter.drawImage(exposed, ScreenPicture.Image(), exposed);
 }
 
 void Canvas::resizeEvent(QResizeEvent* event)

@@ -2,6 +2,7 @@
 
 #include "platform/Picture.h"
 
+#include <QRegion>
 #include <QWidget>
 
 // A control that composes off screen and shows pictures: what it shows is kept in its own
@@ -17,6 +18,8 @@ public:
   void DrawOnScreen(const Picture& source, int x, int y);
   void DrawOnScreen(const Picture& source, int x, int y, int width, int height, int sourceX,
                     int sourceY);
+  // Shows what changed in a picture composed at the canvas's size since it was last shown.
+  void ShowChanges(Picture& composed);
   // What the canvas shows now.
   const Picture& Screen() const { return ScreenPicture; }
 
@@ -53,6 +56,9 @@ private:
 
   Picture ScreenPicture;
   bool PaintNeeded = true;
+  // While Paint() runs, what it draws is gathered instead of asking for more paints.
+  bool Painting = false;
+  QRegion DrawnWhilePainting;
   bool PressTaken = false;
   Qt::MouseButton PressButton = Qt::NoButton;
   Qt::KeyboardModifiers EventModifiers;

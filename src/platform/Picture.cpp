@@ -25,6 +25,40 @@ QFont TextFont(int size)
   return font;
 }
 
+// The source column under each target column first..end - 1 of a scaled draw, -1 where it
+// falls outside the source: one division per column instead of one per pixel.
+std::vector<int> SourceColumns(int first, int end, int x, int width, int sourceX, int sourceWidth,
+                               int sourceLimit)
+{
+  std::vector<int> columns;
+  columns.reserve(static_cast<std::size_t>(end - first));
+  for (int targetX = first; targetX < end; ++targetX) {
+    const std::int64_t column = sourceX + (std::int64_t{targetX} - x) * sourceWidth / width;
+    columns.push_back(column < 0 || column >= sourceLimit ? -1 : static_cast<int>(column));
+  }
+  return columns;
+}
+
+// Copies the source columns first..end - 1 of one row onto the target columns shifted by
+// shift, leaving out pixels under a mask pixel other than black and, when WhiteLeftOut, pure
+// white ones. Every target pixel is written back, through a bit mask rather than a branch,
+// so the compiler can vectorize the loop.
+template <bool Masked, bool WhiteLeftOut>
+void CopyRow(QRgb* to, const QRgb* from, const QRgb* mask, int first, int end, int shift)
+{
+  for (int column = first; column < end; ++column) {
+    const QRgb pixel = from[column];
+    bool leftOut = false;
+    if constexpr (Masked)
+      leftOut = (mask[column] & White) != 0;
+    if constexpr (WhiteLeftOut)
+      leftOut = leftOut | ((pixel & White) == White);
+    const QRgb keep = 0u - static_cast<QRgb>(leftOut);
+    QRgb& target = to[column + shift];
+    target = (target & keep) | ((pixel | Opaque) & ~keep);
+  }
+}
+
 // The part [first, last) of 0..limit that the span start..start + length - 1 covers.
 std::pair<int, int> ClipSpan(std::int64_t start, std::int64_t length, int limit)
 {
@@ -36,7 +70,7 @@ std::pair<int, int> ClipSpan(std::int64_t start, std::int64_t length, int limit)
 }
 
 Picture::Picture(int width, int height)
-    : Pixels(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)
+    : Pixels(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32), Changed(Pixels.rect())
 {
   Pixels.fill(Opaque | White);
 }
@@ -61,7 +95,8 @@ std::shared_ptr<Picture> Picture::Open(const QString& path)
 Picture::Picture(const Picture& other)
     : Transparent(other.Transparent), ForeColor(other.ForeColor), TextSize(other.TextSize),
       Pixels(other.Pixels),
-      OwnMask(other.OwnMask ? std::make_unique<Picture>(*other.OwnMask) : nullptr)
+      OwnMask(other.OwnMask ? std::make_unique<Picture>(*other.OwnMask) : nullptr),
+      Changed(other.Changed)
 {
 }
 
@@ -88,6 +123,7 @@ void Picture::SetPixel(int x, int y, Color color)
   if (x < 0 || y < 0 || x >= Width() || y >= Height())
     return;
   reinterpret_cast<QRgb*>(Pixels.scanLine(y))[x] = Opaque | (color & White);
+  MarkChanged(x, y, 1, 1);
 }
 
 Picture& Picture::Mask()
@@ -129,6 +165,17 @@ void Picture::DrawPicture(const Picture& source, int x, int y, int width, int he
   const auto [firstY, endY] = ClipSpan(y, height, Height());
   const bool scaled = width != sourceWidth || height != sourceHeight;
   const bool everyPixel = !source.OwnMask && !source.Transparent;
+  // Unscaled, target column t shows source column t - shift; the columns inside the source
+  // are worked out once. Scaled, each target column's source column is looked up.
+  const auto [fromX, endFromX] =
+      ClipSpan(std::int64_t{sourceX} + (firstX - x), endX - firstX, source.Width());
+  const int shift = static_cast<int>(std::int64_t{x} - sourceX);
+  const auto copyRow = source.OwnMask
+                           ? (source.Transparent ? CopyRow<true, true> : CopyRow<true, false>)
+                           : (source.Transparent ? CopyRow<false, true> : CopyRow<false, false>);
+  const std::vector<int> columns =
+      scaled ? SourceColumns(firstX, endX, x, width, sourceX, sourceWidth, source.Width())
+             : std::vector<int>();
   for (int targetY = firstY; targetY < endY; ++targetY) {
     const std::int64_t rowY = sourceY + (std::int64_t{targetY} - y) * sourceHeight / height;
     if (rowY < 0 || rowY >= source.Height())
@@ -139,27 +186,21 @@ void Picture::DrawPicture(const Picture& source, int x, int y, int width, int he
                                             source.OwnMask->Pixels.constScanLine(fromY))
                                       : nullptr;
     auto* to = reinterpret_cast<QRgb*>(Pixels.scanLine(targetY));
-    if (!scaled && everyPixel) {
-      // The common case, a plain copy: only the columns inside the source.
-      const auto [fromX, endFromX] =
-          ClipSpan(std::int64_t{sourceX} + (firstX - x), endX - firstX, source.Width());
-      const int shift = static_cast<int>(std::int64_t{x} - sourceX);
+    if (scaled) {
+      for (int targetX = firstX; targetX < endX; ++targetX)
+        if (const int column = columns[targetX - firstX]; column >= 0)
+          copyRow(to + targetX, from, mask, column, column + 1, -column);
+    } else if (everyPixel) {
       if (endFromX > fromX)
         std::memcpy(to + fromX + shift, from + fromX, sizeof(QRgb) * (endFromX - fromX));
-      continue;
-    }
-    for (int targetX = firstX; targetX < endX; ++targetX) {
-      const std::int64_t column = sourceX + (std::int64_t{targetX} - x) * sourceWidth / width;
-      if (column < 0 || column >= source.Width())
-        continue;
-      const QRgb pixel = from[column];
-      if (mask && (mask[column] & White) != 0)
-        continue;
-      if (source.Transparent && (pixel & White) == White)
-        continue;
-      to[targetX] = pixel | Opaque;
+    } else {
+      copyRow(to, from, mask, fromX, endFromX, shift);
     }
   }
+  if (scaled)
+    MarkChanged(firstX, firstY, endX - firstX, endY - firstY);
+  else
+    MarkChanged(fromX + shift, firstY, endFromX - fromX, endY - firstY);
 }
 
 void Picture::FillRect(int x, int y, int width, int height)
@@ -172,6 +213,7 @@ void Picture::FillRect(int x, int y, int width, int height)
     auto* line = reinterpret_cast<QRgb*>(Pixels.scanLine(row));
     std::fill(line + firstX, line + endX, Opaque | (ForeColor & White));
   }
+  MarkChanged(firstX, firstY, endX - firstX, endY - firstY);
 }
 
 void Picture::DrawRect(int x, int y, int width, int height)
@@ -266,11 +308,22 @@ void Picture::DrawString(const QString& text, int x, int y)
 
 void Picture::DrawString(const QString& text, int x, int y, const QRect& clip)
 {
-  QPainter painter(&Pixels);
-  painter.setClipRect(clip);
-  painter.setFont(TextFont(TextSize));
-  painter.setPen(QColor::fromRgb(Opaque | (ForeColor & White)));
-  painter.drawText(QPoint(x, y), text);
+  const QFont font = TextFont(TextSize);
+  {
+    QPainter painter(&Pixels);
+    painter.setClipRect(clip);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(Opaque | (ForeColor & White)));
+    painter.drawText(QPoint(x, y), text);
+  }
+  // The glyphs' box and the line's, with a margin for what a font draws beyond its metrics.
+  const QFontMetrics metrics(font);
+  const QRect line(x, y - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height());
+  const int margin = font.pixelSize();
+  const QRect drawn = (metrics.boundingRect(text).translated(x, y) | line)
+                          .adjusted(-margin, -margin, margin, margin) &
+                      clip & Pixels.rect();
+  MarkChanged(drawn.x(), drawn.y(), drawn.width(), drawn.height());
 }
 
 int Picture::StringWidth(const QString& text) const
@@ -289,6 +342,7 @@ void Picture::FloodFill(int x, int y, Color color)
   const auto Row = [this](int row) { return reinterpret_cast<QRgb*>(Pixels.scanLine(row)); };
   // Scan-line fill: each popped seed fills its whole run, then seeds the runs above and below.
   std::vector<std::pair<int, int>> seeds{{x, y}};
+  QRect filled;
   while (!seeds.empty()) {
     const auto [seedX, row] = seeds.back();
     seeds.pop_back();
@@ -302,6 +356,7 @@ void Picture::FloodFill(int x, int y, Color color)
     while (right + 1 < Width() && (line[right + 1] | Opaque) == from)
       ++right;
     std::fill(line + left, line + right + 1, to);
+    filled |= QRect(left, row, right + 1 - left, 1);
     for (const int next : {row - 1, row + 1}) {
       if (next < 0 || next >= Height())
         continue;
@@ -315,4 +370,13 @@ void Picture::FloodFill(int x, int y, Color color)
       }
     }
   }
+  MarkChanged(filled.x(), filled.y(), filled.width(), filled.height());
+}
+
+QRect Picture::TakeChangedRect() { return std::exchange(Changed, QRect()); }
+
+void Picture::MarkChanged(int x, int y, int width, int height)
+{
+  if (width > 0 && height > 0)
+    Changed |= QRect(x, y, width, height);
 }

@@ -91,10 +91,16 @@ public:
   // The pixels, for handing to Qt (format RGB32).
   const QImage& Image() const { return Pixels; }
 
+  // A rectangle holding every pixel written since the picture was made or since the last
+  // call, which starts it afresh: a picture composed off screen shows only what changed.
+  QRect TakeChangedRect();
+
 private:
   void FillSpans(int x, int y, int width, int height, int cornerWidth, int cornerHeight,
                  bool outlineOnly);
+  void MarkChanged(int x, int y, int width, int height);
 
   QImage Pixels;
   std::unique_ptr<Picture> OwnMask;
+  QRect Changed;
 };

@@ -1,8 +1,22 @@
 #include "view/SeqSprite.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 namespace {
 
 constexpr Color MaskTransparent = 0xFFFFFF;
+// The bits that stay in each channel after a shift right by one.
+constexpr Color HalfChannels = 0x7F7F7F;
+
+// The part [first, end) of 0..size - 1 that lies inside 0..limit - 1 once moved by offset.
+std::pair<int, int> Inside(int offset, int size, int limit)
+{
+  const std::int64_t first = std::clamp<std::int64_t>(-std::int64_t{offset}, 0, size);
+  const std::int64_t end = std::clamp<std::int64_t>(std::int64_t{limit} - offset, first, size);
+  return {static_cast<int>(first), static_cast<int>(end)};
+}
 
 void SetBlock(Picture& picture, int x, int y, Color color)
 {
@@ -64,18 +78,16 @@ void SeqSprite::PaintMutePicture(Picture& target, int x, int y) const
 void SeqSprite::PaintShadow(Picture& target, int x, int y, bool useDouble) const
 {
   const Picture& shape = useDouble ? ResPictureDouble : ResPicture;
-  for (int row = 0; row < shape.Height(); ++row) {
-    for (int column = 0; column < shape.Width(); ++column) {
-      const int targetX = x + column;
-      const int targetY = y + row;
-      // Clipped: a shadow reaching past the target's edge darkens only what lies inside.
-      if (!shape.MaskOpaque(column, row) || targetX < 0 || targetY < 0 ||
-          targetX >= target.Width() || targetY >= target.Height())
+  // Clipped: a shadow reaching past the target's edge darkens only what lies inside.
+  const auto [firstRow, endRow] = Inside(y, shape.Height(), target.Height());
+  const auto [firstColumn, endColumn] = Inside(x, shape.Width(), target.Width());
+  for (int row = firstRow; row < endRow; ++row) {
+    for (int column = firstColumn; column < endColumn; ++column) {
+      if (!shape.MaskOpaque(column, row))
         continue;
-      const Color pixel = target.Pixel(targetX, targetY);
-      target.SetPixel(targetX, targetY,
-                      RGB(static_cast<int>(Red(pixel) / 2.0), static_cast<int>(Green(pixel) / 2.0),
-                          static_cast<int>(Blue(pixel) / 2.0)));
+      // Each channel halved and truncated: the shift is exact for channels of 0 to 255.
+      const Color pixel = target.Pixel(x + column, y + row);
+      target.SetPixel(x + column, y + row, (pixel >> 1) & HalfChannels);
     }
   }
 }

@@ -28,6 +28,26 @@ constexpr int StaffLineRows[] = {128, 158, 188, 218, 248};
 constexpr int TextSize = 10;
 constexpr int HighestTempoShown = 9000;
 
+// Beat b of a measure has its dotted line at ColumnWidth * b + BeatDotX and the next column.
+constexpr int BeatDotX = 43;
+// A measure's number stands in the top strip just right of its first-beat dots.
+constexpr int MeasureNumberLeft = 48;
+constexpr int MeasureNumberBaseline = 45;
+// A speed mark's tempo starts at its column's anchor, or this far left of it in the last
+// column, where it would leave the view.
+constexpr int TempoBaseline = 20;
+constexpr int LastColumnTempoLeft = 90;
+
+// Where the signs stand: their top-left corner this far left of and above the note's anchor.
+constexpr QPoint SharpOffset(46, 11);
+constexpr QPoint FlatOffset(42, 10);
+
+// A column's volume bar: this far left of its anchor, so its middle two pixel columns are the
+// beat line's, and three rows per volume step.
+constexpr int VolumeBarLeft = 17;
+constexpr int VolumeBarWidth = 4;
+constexpr int RowsPerVolume = 3;
+
 // The mouse's rows: hovering up to TopStripHoverEnd shows tempos, pressing up to
 // BookmarkPressEnd edits marks, pressing from VolumePressTop down sets volumes.
 constexpr int TopStripHoverEnd = 40;
@@ -95,9 +115,9 @@ void TBGraphics::SetMeasureType()
   const int length = MySong.Song()->MeasureLength;
   auto measure = std::make_shared<Picture>(length * ColumnWidth, MeasureHeight);
   FillRows(*measure, StaffColour, TopStripEnd + 1, StaffEnd - TopStripEnd);
-  MakeVertPointLine(*measure, FirstBeatColour, 43);
-  for (int i = 2; i <= length; ++i)
-    MakeVertPointLine(*measure, GuideColour, ColumnWidth * i - 17);
+  MakeVertPointLine(*measure, FirstBeatColour, BeatDotX);
+  for (int beat = 1; beat < length; ++beat)
+    MakeVertPointLine(*measure, GuideColour, ColumnWidth * beat + BeatDotX);
   FillBands(*measure, GuideColour, GuideRows);
   FillBands(*measure, Black, StaffLineRows);
   MeasureBackground = std::move(measure);
@@ -138,7 +158,8 @@ void TBGraphics::DrawWholeBackground()
   WholeBackground.TextSize = TextSize;
   for (int k = (length - beat) % length; k < Columns; k += length) {
     const std::int32_t number = song.CurChords[k]->ChordNumber / length + 1;
-    WholeBackground.DrawString(QString::number(number), margin + 48 + ColumnWidth * k, 45);
+    const int left = margin + MeasureNumberLeft + ColumnWidth * k;
+    WholeBackground.DrawString(QString::number(number), left, MeasureNumberBaseline);
   }
   WholeBackground.FillRect(margin, BlackRow, viewWidth - margin, 2);
   WholeBackground.FloodFill(0, VolumeStripTop, White);
@@ -205,9 +226,10 @@ void TBGraphics::DrawVolumeBar(int x, std::int32_t volume)
   const std::shared_ptr<const Picture> bar = spVolumeBar();
   if (!bar || volume <= 0)
     return;
-  const std::int64_t rows = 3 * std::int64_t{volume};
+  const std::int64_t rows = RowsPerVolume * std::int64_t{volume};
   const int height = static_cast<int>(std::min<std::int64_t>(rows, ViewHeight - VolumeStripTop));
-  GlobalBuffer.DrawPicture(*bar, x - 17, ViewHeight - height, 4, height, 0, 0);
+  GlobalBuffer.DrawPicture(*bar, x - VolumeBarLeft, ViewHeight - height, VolumeBarWidth, height, 0,
+                           0);
 }
 
 // A value beyond the 19 instruments, which only a damaged file could bring, draws nothing.
@@ -222,32 +244,33 @@ const SeqSprite* TBGraphics::InstrumentSprite(std::int32_t instrument) const
 void TBGraphics::CalculateAbsolutePosition(int column, int position, int& x, int& y) const
 {
   x = MarginWidth() + ColumnWidth * (column + 1) - 1;
-  y = 310 - 15 * position;
+  y = PositionToY(position);
 }
 
 void TBGraphics::PrintSharp(int column, int position, bool shadow)
 {
-  PrintSign(Sprites.sharpSprite, column, position, 46, 11, shadow);
+  PrintSign(Sprites.sharpSprite, column, position, SharpOffset, shadow);
 }
 
 void TBGraphics::PrintFlat(int column, int position, bool shadow)
 {
-  PrintSign(Sprites.flatSprite, column, position, 42, 10, shadow);
+  PrintSign(Sprites.flatSprite, column, position, FlatOffset, shadow);
 }
 
-void TBGraphics::PrintSign(const SeqSprite& sign, int column, int position, int left, int up,
+void TBGraphics::PrintSign(const SeqSprite& sign, int column, int position, QPoint offset,
                            bool shadow)
 {
   int x = 0;
   int y = 0;
   CalculateAbsolutePosition(column, position, x, y);
   if (shadow)
-    sign.PaintShadow(GlobalBuffer, x - left, y - up, false);
+    sign.PaintShadow(GlobalBuffer, x - offset.x(), y - offset.y(), false);
   else
-    sign.PaintSprite(GlobalBuffer, x - left, y - up, false);
+    sign.PaintSprite(GlobalBuffer, x - offset.x(), y - offset.y(), false);
 }
 
-void TBGraphics::ShowBuffer() { DrawOnScreen(GlobalBuffer, 0, 0); }
+// The screen holds the buffer as last shown, so only what changed since is copied.
+void TBGraphics::ShowBuffer() { ShowChanges(GlobalBuffer); }
 
 bool TBGraphics::CalculateCursorPosition(int x, int y, int& column, int& position) const
 {
@@ -258,11 +281,13 @@ bool TBGraphics::CalculateCursorPosition(int x, int y, int& column, int& positio
   column = std::min((x - margin) / ColumnWidth, Columns - 1);
   if (y > BlackRow || y <= TopStripHoverEnd)
     return false;
-  position = std::min((320 - y) / 15, 16);
+  position = YToPosition(y);
   return true;
 }
 
 int TBGraphics::CalculateYVolPos(int y) { return std::max(ViewHeight - y, 0); }
+
+std::int32_t TBGraphics::VolumeAt(int y) { return CalculateYVolPos(y) / RowsPerVolume + 1; }
 
 int TBGraphics::Accidental() const
 {
@@ -304,7 +329,7 @@ void TBGraphics::ShowTempoText(int column, std::int32_t tempo)
   GlobalBuffer.TextSize = TextSize;
   const QString text =
       tempo <= HighestTempoShown ? QString::number(tempo) : QStringLiteral("OVER 9000!");
-  GlobalBuffer.DrawString(text, last ? x - 90 : x, 20, clip);
+  GlobalBuffer.DrawString(text, last ? x - LastColumnTempoLeft : x, TempoBaseline, clip);
   ShowBuffer();
 }
 
@@ -312,32 +337,43 @@ void TBGraphics::MouseMove(int x, int y)
 {
   if (SongIsPlaying)
     return;
-  const int margin = MarginWidth();
+  const bool topStrip = y <= TopStripHoverEnd;
+  const bool margin = x < MarginWidth();
+  if (topStrip || margin || y >= BlackRow) {
+    DropPreview();
+    if (topStrip && !margin)
+      HoverTopStrip(x, y);
+    return;
+  }
+  HoverNote(x, y);
+}
+
+// Shows the tempo of the speed mark under the pointer, and only while it points at one.
+void TBGraphics::HoverTopStrip(int x, int y)
+{
   int column = 0;
   int position = 0;
-  if (y <= TopStripHoverEnd || x < margin) {
-    DropPreview();
-    if (y > TopStripHoverEnd || x < margin)
-      return;
-    CalculateCursorPosition(x, y, column, position);
-    if (column == SpeedShownAt)
-      return;
-    if (SpeedShownAt >= 0)
-      EraseTempoText();
-    const std::int32_t mark = MySong.Song()->CurChords[column]->Bookmark;
-    if (mark > 0) {
-      SpeedShownAt = column;
-      ShowTempoText(column, mark);
-    } else if (SpeedShownAt >= 0) {
-      ShowBuffer();
-      SpeedShownAt = -1;
-    }
+  // Above the note area this answers false, but the column is set.
+  CalculateCursorPosition(x, y, column, position);
+  if (column == SpeedShownAt)
     return;
+  if (SpeedShownAt >= 0)
+    EraseTempoText();
+  const std::int32_t mark = MySong.Song()->CurChords[column]->Bookmark;
+  if (mark > 0) {
+    SpeedShownAt = column;
+    ShowTempoText(column, mark);
+  } else if (SpeedShownAt >= 0) {
+    ShowBuffer();
+    SpeedShownAt = -1;
   }
-  if (y >= BlackRow) {
-    DropPreview();
-    return;
-  }
+}
+
+// Previews the note the pointer would place, redrawing only when its place or sign changes.
+void TBGraphics::HoverNote(int x, int y)
+{
+  int column = 0;
+  int position = 0;
   CalculateCursorPosition(x, y, column, position);
   if (SpeedShownAt >= 0) {
     EraseTempoText();
@@ -395,7 +431,7 @@ bool TBGraphics::MouseDown(int x, int y)
   }
   if (y < VolumePressTop)
     return false;
-  const std::int32_t volume = CalculateYVolPos(y) / 3 + 1;
+  const std::int32_t volume = VolumeAt(y);
   if (x < margin) {
     Raise(FileHasChanged);
     MousePressed = true;
@@ -419,7 +455,7 @@ void TBGraphics::MouseDrag(int, int y)
 {
   if (SongIsPlaying || y < VolumePressTop || !MousePressed)
     return;
-  const std::int32_t volume = CalculateYVolPos(y) / 3 + 1;
+  const std::int32_t volume = VolumeAt(y);
   if (VolumeChangeChord == -1) {
     SetVisibleVolumes(volume);
     RefreshAll();

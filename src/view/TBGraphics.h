@@ -6,6 +6,9 @@
 #include "platform/Picture.h"
 #include "view/SpriteBank.h"
 
+#include <QPoint>
+
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +21,17 @@ class TBGraphics : public Canvas {
 public:
   static constexpr int ViewWidth = 960;
   static constexpr int ViewHeight = 377;
+  static constexpr int HighestPosition = 16;
+
+  // The staff's rows: staff position p (0 lowest) is drawn centred on row PositionToY(p), and
+  // a pointer in the note area at row y points at position YToPosition(y), the one whose row
+  // lies from 10 rows above y to 4 rows below it; the rows below the lowest band count as
+  // the lowest position.
+  static constexpr int PositionToY(int position) { return LowestRow - RowsPerPosition * position; }
+  static constexpr int YToPosition(int y)
+  {
+    return std::min((LowestRow + 10 - y) / RowsPerPosition, HighestPosition);
+  }
 
   // song is the application's song slot, read afresh at every use because the window
   // replaces the song on New, Open and Import. Throws MissingPictureException without the
@@ -71,9 +85,12 @@ private:
   void PrintSharp(int column, int position, bool shadow);
   void PrintFlat(int column, int position, bool shadow);
 
-  void PrintSign(const SeqSprite& sign, int column, int position, int left, int up,
-                 bool shadow);
+  // The sign's top-left corner stands offset left of and above the note's anchor.
+  void PrintSign(const SeqSprite& sign, int column, int position, QPoint offset, bool shadow);
   void DrawVolumeBar(int x, std::int32_t volume);
+  static std::int32_t VolumeAt(int y);
+  void HoverTopStrip(int x, int y);
+  void HoverNote(int x, int y);
   void DropPreview();
   void EraseTempoText();
   void ShowTempoText(int column, std::int32_t tempo);
@@ -82,6 +99,9 @@ private:
   int MarginWidth() const { return ViolinKey->Width(); }
   const SeqSprite* InstrumentSprite(std::int32_t instrument) const;
   void ShowBuffer();
+
+  static constexpr int LowestRow = 310;
+  static constexpr int RowsPerPosition = 15;
 
   SongSlot& MySong;
   const SpriteBank& Sprites;

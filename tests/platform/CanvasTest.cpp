@@ -1,5 +1,7 @@
 #include "platform/Canvas.h"
 
+#include "support/PaintedRegion.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,45 @@ TEST(Canvas, PaintsOnlyWhenAskedAndKeepsWhatWasDrawnOnScreen)
   canvas.repaint();
   EXPECT_EQ(canvas.Paints, 2);
   EXPECT_EQ(canvas.Screen().Pixel(11, 11), 0x0000FFu);
+}
+
+TEST(Canvas, APaintAsksForNoSecondPaintOfWhatItDrew)
+{
+  RecordingCanvas canvas;
+  canvas.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+  QCoreApplication::sendPostedEvents();
+  const PaintedRegion paints(canvas);
+  canvas.Refresh();
+  // An update asked for during a paint would come back as a paint only at the third round.
+  for (int round = 0; round < 3; ++round)
+    QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(canvas.Paints, 2);
+  EXPECT_EQ(paints.PaintEvents, 1);
+}
+
+TEST(Canvas, ShowingChangesCopiesAndRepaintsOnlyWhatChanged)
+{
+  RecordingCanvas canvas;
+  canvas.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+  Picture composed(40, 30);
+  canvas.ShowChanges(composed);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(canvas.Screen().Pixel(0, 0), 0xFFFFFFu);
+
+  const PaintedRegion paints(canvas);
+  composed.SetPixel(5, 6, 0x00FF00);
+  composed.SetPixel(7, 6, 0x00FF00);
+  canvas.ShowChanges(composed);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(canvas.Screen().Pixel(7, 6), 0x00FF00u);
+  EXPECT_EQ(paints.Painted, QRegion(5, 6, 3, 1));
+
+  // Nothing changed since: nothing to show.
+  canvas.ShowChanges(composed);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(paints.PaintEvents, 1);
 }
 
 TEST(Canvas, DrawingBeforeTheFirstShowLandsOnAScreenOfTheCanvasSize)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <utility>
@@ -360,4 +361,108 @@ TEST(Picture, OpenReadsPngFilesAndRefusesWhatIsNoPicture)
   text.write("not a picture");
   text.close();
   EXPECT_EQ(Picture::Open(folder.File("text.png")), nullptr);
+}
+
+TEST(Picture, DrawPictureGivesThePixelsOfTheNearestPixelRule)
+{
+  // Each target pixel (tx, ty) of the destination rectangle shows source pixel
+  // (sourceX + (tx - x) * sourceWidth / width, sourceY + (ty - y) * sourceHeight / height),
+  // unless that lies outside the source or is left out by the mask or Transparent.
+  Picture source(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x)
+      source.SetPixel(x, y, (x + y) % 4 == 0 ? White : RGB(30 * x, 40 * y, 7));
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x)
+      if ((x * 3 + y) % 5 == 0)
+        source.Mask().SetPixel(x, y, (x + y) % 2 ? White : 0x010000);
+  const struct {
+    int x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight;
+  } cases[] = {
+      {2, 3, 7, 5, 0, 0, 7, 5},     {-3, -2, 7, 5, 0, 0, 7, 5},   {8, 6, 7, 5, 0, 0, 7, 5},
+      {1, 1, 4, 3, 2, 1, 4, 3},     {0, 0, 9, 7, -2, -1, 9, 7},   {3, 2, 14, 10, 0, 0, 7, 5},
+      {-5, 1, 17, 9, 1, 0, 6, 5},   {1, 1, 3, 2, 0, 0, 7, 5},     {2, 0, 10, 11, 3, 2, 5, 4},
+      {4, 4, 5, 5, 5, 3, 4, 4},
+  };
+  for (const bool transparent : {false, true}) {
+    source.Transparent = transparent;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ") " << c.width << "x"
+                                      << c.height << " from (" << c.sourceX << ", " << c.sourceY
+                                      << ") " << c.sourceWidth << "x" << c.sourceHeight
+                                      << (transparent ? ", transparent" : ""));
+      Picture drawn = Inked(12, 10);
+      drawn.FillRect(0, 0, 12, 10);
+      Picture expected = drawn;
+      drawn.DrawPicture(source, c.x, c.y, c.width, c.height, c.sourceX, c.sourceY, c.sourceWidth,
+                        c.sourceHeight);
+      for (int ty = std::max(c.y, 0); ty < std::min(c.y + c.height, 10); ++ty) {
+        for (int tx = std::max(c.x, 0); tx < std::min(c.x + c.width, 12); ++tx) {
+          const int sx = c.sourceX + (tx - c.x) * c.sourceWidth / c.width;
+          const int sy = c.sourceY + (ty - c.y) * c.sourceHeight / c.height;
+          if (sx < 0 || sy < 0 || sx >= 7 || sy >= 5 || !source.MaskOpaque(sx, sy) ||
+              (transparent && source.Pixel(sx, sy) == White))
+            continue;
+          expected.SetPixel(tx, ty, source.Pixel(sx, sy));
+        }
+      }
+      for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x)
+          ASSERT_EQ(drawn.Pixel(x, y), expected.Pixel(x, y)) << "at " << x << ", " << y;
+    }
+  }
+}
+
+TEST(Picture, TheChangedRectHoldsEveryPixelWrittenSinceItWasTaken)
+{
+  Picture sprite(6, 4);
+  sprite.Mask().SetPixel(0, 0, White);
+  const struct {
+    const char* drawing;
+    std::function<void(Picture&)> draw;
+    QRect changed; // null: only checked to hold the changed pixels
+  } cases[] = {
+      {"a pixel", [](Picture& p) { p.SetPixel(3, 4, Ink); }, QRect(3, 4, 1, 1)},
+      {"a pixel outside", [](Picture& p) { p.SetPixel(-1, 4, Ink); }, QRect()},
+      {"a clipped rectangle", [](Picture& p) { p.FillRect(-5, 2, 10, 3); }, QRect(0, 2, 5, 3)},
+      {"a rectangle outline", [](Picture& p) { p.DrawRect(4, 5, 6, 7); }, QRect(4, 5, 6, 7)},
+      {"a line", [](Picture& p) { p.DrawLine(10, 2, 3, 9); }, QRect(3, 2, 8, 8)},
+      {"a masked picture at the corner", [&](Picture& p) { p.DrawPicture(sprite, 36, 27); },
+       QRect(36, 27, 4, 3)},
+      {"a source rectangle beyond its picture",
+       [&](Picture& p) { p.DrawPicture(sprite, 10, 10, 8, 8, 4, 2); }, QRect(10, 10, 2, 8)},
+      {"a scaled picture", [&](Picture& p) { p.DrawPicture(sprite, 1, 2, 12, 8, 0, 0, 6, 4); },
+       QRect(1, 2, 12, 8)},
+      {"a flood fill", [](Picture& p) { p.FloodFill(20, 20, Ink); }, QRect(0, 0, 40, 30)},
+      {"text", [](Picture& p) { p.DrawString(QStringLiteral("OVER 9000!"), 2, 20); }, QRect()},
+      {"clipped text",
+       [](Picture& p) { p.DrawString(QStringLiteral("9000"), 10, 20, QRect(12, 0, 5, 30)); },
+       QRect()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    Picture picture(40, 30);
+    EXPECT_EQ(picture.TakeChangedRect(), QRect(0, 0, 40, 30)) << "a new picture is all new";
+    picture.ForeColor = 0x000000;
+    picture.FillRect(0, 0, 40, 30);
+    EXPECT_EQ(picture.TakeChangedRect(), QRect(0, 0, 40, 30));
+    picture.ForeColor = Ink;
+    EXPECT_EQ(picture.TakeChangedRect(), QRect());
+    const Picture before = picture;
+    c.draw(picture);
+    const QRect changed = picture.TakeChangedRect();
+    if (!c.changed.isNull()) {
+      EXPECT_EQ(changed, c.changed);
+    }
+    bool anyChanged = false;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        if (picture.Pixel(x, y) == before.Pixel(x, y))
+          continue;
+        anyChanged = true;
+        ASSERT_TRUE(changed.contains(x, y)) << "pixel " << x << ", " << y << " outside";
+      }
+    }
+    EXPECT_EQ(anyChanged, !changed.isEmpty());
+  }
 }

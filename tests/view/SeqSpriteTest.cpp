@@ -134,6 +134,28 @@ TEST(SeqSprite, ShadowHalvesTheTargetUnderOpaquePixelsOnly)
   EXPECT_EQ(doubled.Pixel(5, 3), RGB(100, 50, 25));
 }
 
+TEST(SeqSprite, ShadowHalvesEveryChannelValueAsTheRealDivisionTruncated)
+{
+  // Row 0 has the key colour, row 1 is opaque.
+  Picture source = Filled(256, 2, 0x808080);
+  source.ForeColor = 0x102030;
+  source.FillRect(0, 1, 256, 1);
+  const SeqSprite sprite(source, 0, 0, false);
+  Picture target(256, 2);
+  for (int value = 0; value < 256; ++value)
+    target.SetPixel(value, 1, RGB(value, 255 - value, value * 7 % 256));
+  const Picture before = target;
+  sprite.PaintShadow(target, 0, 0, false);
+  for (int value = 0; value < 256; ++value) {
+    const Color pixel = before.Pixel(value, 1);
+    const Color halved =
+        RGB(static_cast<int>(Red(pixel) / 2.0), static_cast<int>(Green(pixel) / 2.0),
+            static_cast<int>(Blue(pixel) / 2.0));
+    ASSERT_EQ(target.Pixel(value, 1), halved) << std::hex << pixel;
+    ASSERT_EQ(target.Pixel(value, 0), before.Pixel(value, 0));
+  }
+}
+
 TEST(SeqSprite, ShadowIsClippedToItsTarget)
 {
   Picture source(3, 3);

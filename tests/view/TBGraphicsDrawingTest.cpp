@@ -1,12 +1,16 @@
 #include "view/ScoreViewFixture.h"
 
+#include "support/PaintedRegion.h"
 #include "view/MissingPictureException.h"
 #include "view/PictureAccessor.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QRegion>
+#include <QTest>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -380,6 +384,45 @@ TEST_F(ScoreViewDrawing, ThePreviewSurvivesAnOrdinaryRepaint)
   const Picture withPreview = Screen();
   View->repaint();
   EXPECT_TRUE(ChangesOnlyInside(withPreview, Screen(), {}));
+}
+
+TEST_F(ScoreViewDrawing, AColumnRedrawRepaintsOnlyWhatChanged)
+{
+  Song->CurChords[6]->AddNote(3, 8, 0);
+  ASSERT_TRUE(Song->EditBookmark(*Song->CurChords[12], 300));
+  RecordEvents(true);
+  PreviewInstrument = 4;
+  View->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&*View));
+  QCoreApplication::sendPostedEvents();
+  const auto Strip = [](int column) { return QRect(AnchorX(column) - 60, 0, 60, 377); };
+  // In this order: each gesture starts where the one before left the view.
+  const struct {
+    const char* gesture;
+    std::function<void()> act;
+    QRegion changed;
+  } cases[] = {
+      {"a volume press over a column with notes",
+       [&] {
+         QTest::mousePress(&*View, Qt::LeftButton, {}, QPoint(AnchorX(6) - 30, 350));
+         QTest::mouseRelease(&*View, Qt::LeftButton, {}, QPoint(AnchorX(6) - 30, 350));
+       },
+       Strip(6)},
+      {"a first preview", [&] { Hover(QPoint(AnchorX(3) - 30, 200)); }, Strip(3)},
+      {"the preview moving one column on", [&] { Hover(QPoint(AnchorX(4) - 30, 200)); },
+       QRegion(Strip(3)) | Strip(4)},
+      {"a tempo shown in place of the preview", [&] { Hover(QPoint(AnchorX(12) - 30, 20)); },
+       QRegion(Strip(4)) | Strip(13)},
+      {"the tempo erased", [&] { Hover(QPoint(AnchorX(0) - 30, 20)); }, Strip(13)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gesture);
+    const PaintedRegion paints(*View);
+    c.act();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(paints.Painted.isEmpty());
+    EXPECT_EQ(paints.Painted - c.changed, QRegion()) << "painted beyond what changed";
+  }
 }
 
 TEST_F(ScoreViewDrawing, PaintIsIgnoredWhileASongPlaysButRefreshAllIsNot)
