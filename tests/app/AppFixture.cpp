@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +27,28 @@ void AppFixture::ClickStaff(int column, int position, Qt::KeyboardModifiers modi
 {
   const int margin = View().GetViolinKey()->Width();
   QTest::mouseClick(&View(), button, modifiers, QPoint(margin + 60 * column + 30, 313 - 15 * position));
+}
+
+namespace {
+
+// Sent directly: QTest moves the shared cursor, which stays put when it is already there.
+void MovePointer(QWidget& widget, QPoint point, Qt::KeyboardModifiers modifiers)
+{
+  QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton, Qt::NoButton, modifiers);
+  QApplication::sendEvent(&widget, &move);
+}
+
+}
+
+void AppFixture::HoverStaff(int column, int position, Qt::KeyboardModifiers modifiers)
+{
+  const int margin = View().GetViolinKey()->Width();
+  MovePointer(View(), QPoint(margin + 60 * column + 30, 313 - 15 * position), modifiers);
+}
+
+void AppFixture::HoverVolumeStrip()
+{
+  MovePointer(View(), QPoint(View().GetViolinKey()->Width() + 30, 360), Qt::NoModifier);
 }
 
 void AppFixture::ClickMarkStrip(int column, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)

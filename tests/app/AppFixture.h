@@ -37,6 +37,10 @@ protected:
   // A press and release on the staff at that visible column and staff position.
   void ClickStaff(int column, int position, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                   Qt::MouseButton button = Qt::LeftButton);
+  // The pointer moves, no button held, over that visible column and staff position.
+  void HoverStaff(int column, int position, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // The pointer moves into the volume strip, where no note is previewed.
+  void HoverVolumeStrip();
   // A press in the strip above the staff, over a visible column.
   void ClickMarkStrip(int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                       Qt::MouseButton button = Qt::LeftButton);
