@@ -150,8 +150,9 @@ TEST_F(SoundFontFolderStartUp, SaysOnceThatADamagedDefaultWasPutBack)
     const QStringList texts = CheckedTexts(*program.FirstWin->Menus().Menu(QStringLiteral("SoundFontMenu")));
     EXPECT_EQ(texts, QStringList{"TumboOriginal"});
     ASSERT_EQ(boxes.size(), notices);
-    if (notices == 1)
+    if (notices == 1) {
       EXPECT_TRUE(boxes.front()->text().contains("TumboOriginal.sf2.damaged")) << boxes.front()->text().toStdString();
+    }
   }
 }
 

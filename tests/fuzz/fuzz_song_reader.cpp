@@ -1,4 +1,4 @@
-#include "model/SongFileFakes.h"
+#include "SongRoundTrip.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,7 +8,8 @@
 #include <memory>
 
 // Feeds arbitrary bytes to the song file reader as a file. Whatever it reads, the current song
-// is either the old one or a complete new one, and the window is usable again afterwards.
+// is either the old one or a complete new one, and the window is usable again afterwards; a
+// song it accepts saves and reopens as the same song and the same file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   static QTemporaryDir folder;
@@ -43,5 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (song->NumberOfChords() < TumboSong::VisibleChords || song->CurChords[0] != song->FirstChord ||
       song->BeatsPerMinute < 1 || song->BeatsPerMinute > 9999 || song->MeasureLength < 1 || song->MeasureLength > 6)
     std::abort();
+  if (!refused)
+    RequireSavesAndReopensIdentically(slot, synth, folder.path());
   return 0;
 }

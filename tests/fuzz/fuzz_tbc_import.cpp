@@ -1,6 +1,8 @@
+#include "SongRoundTrip.h"
 #include "model/TbcImport.h"
 
 #include <QByteArrayView>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -50,9 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   song.BeatsPerMinute = 1;
   const ChordRef first = song.FirstChord;
   const QByteArrayView text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  if (TbcImport().ReadTBCText(text, song))
+  if (TbcImport().ReadTBCText(text, song)) {
     CheckImported(song);
-  else
+    // An imported song saves and reopens as the same song.
+    static QTemporaryDir folder;
+    SongSlot slot;
+    slot.Replace(std::make_shared<TumboSong>(std::move(song)));
+    FakeSynthesizer synth;
+    synth.soundFonts = {{1, QStringLiteral("TumboOriginal")}};
+    synth.SelectSoundFont(1);
+    RequireSavesAndReopensIdentically(slot, synth, folder.path());
+  } else {
     Require(song.FirstChord == first && song.BeatsPerMinute == 1 && song.NumberOfChords() == 29);
+  }
   return 0;
 }
