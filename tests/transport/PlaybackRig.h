@@ -43,13 +43,11 @@ public:
   {
     Pending = true;
     Delay = delayMs;
-    Requests.push_back(delayMs);
   }
   void Cancel() override { Pending = false; }
 
   bool Pending = false;
   double Delay = 0;
-  std::vector<double> Requests;
 };
 
 // The real score view, tool bar and sprites from the program's own pictures, a song of 29

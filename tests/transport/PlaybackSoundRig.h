@@ -17,6 +17,8 @@ public:
   static constexpr int Car = 13; // an instrument with a short release
 
   PlaybackSoundRig();
+  // A run still going ends while the synthesizer it plays on is there.
+  ~PlaybackSoundRig() override { Playback.reset(); }
 
   // The song's first columns alternate a note of one key and its mute mark, so each note
   // stands alone in the recording, the same every time.
