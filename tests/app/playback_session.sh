@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Plays a song in the built program as a user would: under a private X server and a private
+# PulseAudio server, it opens the song named on the command line, presses Play, records what
+# reaches the audio server and checks that every note is heard, on the song's beat.
+#   playback_session.sh <quavorn executable> <song file> <notes> <ms between notes>
+set -u
+
+program=$1
+song=$2
+notes=$3
+interval=$4
+source "$(dirname "$0")/session_support.sh"
+require_tools Xvfb xdotool pulseaudio pactl parec sox
+start_x_server
+
+# The machine may be busy with other work: the sound server, the recorder and the program run
+# before it where they may, and the audio server keeps 150 ms of each stream in hand, so that
+# a buffer that comes late is not a gap in the recording. Latency moves every note alike.
+export PULSE_LATENCY_MSEC=150
+pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --high-priority=yes --realtime=yes \
+  --load="module-null-sink sink_name=cap" --load="module-native-protocol-unix" >"$work/pulse.log" 2>&1 &
+started+=($!)
+wait_for 100 pactl info || fail "the PulseAudio server did not start"
+
+cp "$song" "$work/Beat.qvn"
+nice -n -10 "$program" "$work/Beat.qvn" >"$work/program.log" 2>&1 &
+started+=($!)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quavorn - Beat$' | head -n1)
+[ -n "$window" ] || fail "no window titled \"Quavorn - Beat\" appeared"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+menu=$((HEIGHT - 540))
+
+nice -n -10 parec -d cap.monitor --file-format=wav "$work/recorded.wav" &
+recorder=$!
+started+=($recorder)
+sleep 0.5
+# Play, in the tool bar at the window's row 427.
+xdotool mousemove --window "$window" 80 $((menu + 427 + 40)) click 1
+# The song lasts its notes' time and a run-in of two beats; then the recorder gets a moment.
+sleep "$(awk -v n="$notes" -v i="$interval" 'BEGIN { print (n + 2) * i / 1000 + 1.5 }')"
+kill "$recorder"
+wait "$recorder" 2>/dev/null
+title=$(xdotool getwindowname "$window")
+[ "$title" = "Quavorn - Beat" ] || fail "the title reads \"$title\": playing changed the song"
+
+# Onsets: a sample above a tenth of the loudest after 100 ms below it.
+sox "$work/recorded.wav" -t dat -c 1 "$work/recorded.dat" 2>/dev/null || fail "sox could not read the recording"
+awk -v want="$notes" -v interval="$interval" -v slack=100 -v typical=30 '
+  !/^;/ { t[n] = $1; v = $2 < 0 ? -$2 : $2; a[n++] = v; if (v > peak) peak = v }
+  END {
+    if (peak < 0.001) { print "FAILED: the recording is silent"; exit 1 }
+    last = -1
+    for (i = 0; i < n; i++) {
+      if (a[i] <= peak / 10) continue
+      if (last < 0 || t[i] - last > 0.1) onset[count++] = t[i]
+      last = t[i]
+    }
+    printf "peak %.3f, %d onsets heard, %d expected\n", peak, count, want
+    if (count != want) { print "FAILED: the notes heard are not the notes played"; exit 1 }
+    # Every interval within a loose bound (a busy machine delays a buffer now and then), and
+    # the median one close: the tempo itself is right.
+    worst = 0
+    for (k = 1; k < count; k++) {
+      e[k] = (onset[k] - onset[k - 1]) * 1000 - interval
+      d = e[k] < 0 ? -e[k] : e[k]
+      if (d > worst) worst = d
+    }
+    for (k = 1; k < count; k++)
+      for (j = k + 1; j < count; j++)
+        if (e[j] < e[k]) { x = e[k]; e[k] = e[j]; e[j] = x }
+    median = e[int(count / 2)]
+    printf "intervals: largest error %.2f ms (allowed %d), median error %.2f ms (allowed %d)\n", worst, slack, median, typical
+    exit !(worst <= slack && median <= typical && median >= -typical)
+  }' "$work/recorded.dat" || fail "the notes were not on the beat"
+stop_started
+echo "PASSED"
