@@ -89,6 +89,13 @@ QByteArray LongSong(int columns)
   return text + "</QuavornSong>\n";
 }
 
+// One column whose note text is 32 MiB of blanks around one note.
+QByteArray HugeText()
+{
+  return "<QuavornSong tempo=\"120\"><chord><tumbo>" + QByteArray(16 << 20, ' ') + "A" + QByteArray(16 << 20, ' ') +
+         "</tumbo></chord></QuavornSong>\n";
+}
+
 // The song of LongSong built directly, without a file: what the reader cannot do without.
 void BuildLongSong(int columns)
 {
@@ -130,9 +137,14 @@ void PeakMemory(benchmark::State& state, const QByteArray& bytes, bool withFloor
 
 }
 
-BENCHMARK_CAPTURE(PeakMemory, EntityFile100KB, EntityFile(100 << 10), true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeakMemory, EntityFile100KB, EntityFile(100 << 10), true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PeakMemory, EntityFile1MB, EntityFile(1 << 20), false)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PeakMemory, Song1000000Columns, LongSong(1000000), true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeakMemory, HugeText32MB, HugeText(), true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeakMemory, Song1000000Columns, LongSong(1000000), true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The song alone, for the 1,000,000-column file's reader figure: the reader needs this much
 // besides the parse.

@@ -346,6 +346,7 @@ void FileInputOutput::OpenFile(const QString& file, SongWindow& window)
   prsInChannelConfig = false;
   prsCurChord = nullptr;
   prsCurInstrument = NoInstrument;
+  prsAccidental = 0;
   prsSoundFont.clear();
   prsChannels.clear();
   Parse(file);
@@ -386,6 +387,7 @@ void FileInputOutput::StartChord(const XmlAttributes& attributes)
 
 void FileInputOutput::Event_StartElement(QStringView name, const XmlAttributes& attributes)
 {
+  prsAccidental = 0;
   if (prsErrorOccured)
     return;
   if (ErrorCode() != 0) {
@@ -436,6 +438,7 @@ void FileInputOutput::Event_StartElement(QStringView name, const XmlAttributes& 
 
 void FileInputOutput::Event_EndElement(QStringView name)
 {
+  prsAccidental = 0;
   if (prsErrorOccured)
     return;
   if (name == u"QuavornSong") {
@@ -474,23 +477,23 @@ void FileInputOutput::Event_Characters(QStringView text)
     ParseError();
     return;
   }
-  std::int32_t accidental = 0;
+  // A sign before a CDATA section or a comment belongs to the note after it.
   while (!rest.isEmpty()) {
     const char16_t c = rest.front().unicode();
     if (c == u'+' || c == u'-') {
-      if (accidental != 0) {
+      if (prsAccidental != 0) {
         ParseError();
         return;
       }
-      accidental = c == u'+' ? 1 : -1;
+      prsAccidental = c == u'+' ? 1 : -1;
     } else {
       const std::int32_t position = c < 97 ? c - 65 : c - 89;
       if (position < 0 || position > 16) {
         ParseError();
         return;
       }
-      prsCurChord->AddNote(prsCurInstrument, position, accidental);
-      accidental = 0;
+      prsCurChord->AddNote(prsCurInstrument, position, prsAccidental);
+      prsAccidental = 0;
     }
     rest = rest.sliced(1).trimmed();
   }

@@ -75,6 +75,8 @@ private:
   Chord* prsCurChord = nullptr;
   bool prsInChord = false;
   std::int32_t prsCurInstrument = NoInstrument;
+  // The sign read last in the open element's text, which comes in pieces; 0 for none.
+  std::int32_t prsAccidental = 0;
   QString prsSoundFont;
   std::vector<ChannelProgram> prsChannels;
   QString prsPreviousFile;

@@ -5,7 +5,8 @@
 #include <csignal>
 
 TextOutputStream::TextOutputStream(const QString& path)
-    : file(path), buffer(std::make_unique<char[]>(Capacity))
+    : file(path)
+    , buffer(std::make_unique<char[]>(Capacity))
 {
 }
 

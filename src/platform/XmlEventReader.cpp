@@ -79,7 +79,11 @@ bool IsUtf8Document(QFile& input)
 // there and reports that place; its own decoder reports where its last piece began.
 class XmlEventReader::Utf8Prefix final : public QIODevice {
 public:
-  explicit Utf8Prefix(QFile& file) : file(file) { open(QIODevice::ReadOnly); }
+  explicit Utf8Prefix(QFile& file)
+      : file(file)
+  {
+    open(QIODevice::ReadOnly);
+  }
 
   bool StoppedAtBadByte() const { return stopped; }
 
@@ -123,7 +127,6 @@ void XmlEventReader::Parse(const QString& path)
   // reset them, so the device stays until the next parse.
   xml.clear();
   prefix.reset();
-  text.resize(0);
   readError.clear();
   input.setFileName(path);
   if (input.open(QIODevice::ReadOnly)) {
@@ -160,27 +163,16 @@ std::int64_t XmlEventReader::CurrentColumn() const
   return xml.hasError() ? xml.columnNumber() : eventColumn;
 }
 
-void XmlEventReader::DeliverText()
-{
-  if (text.isEmpty())
-    return;
-  eventLine = textLine;
-  eventColumn = textColumn;
-  Event_Characters(text);
-  text.resize(0);
-}
-
 void XmlEventReader::ReadTokens()
 {
   while (!xml.atEnd()) {
     switch (xml.readNext()) {
     case QXmlStreamReader::Characters:
-      text.append(xml.text());
-      textLine = xml.lineNumber();
-      textColumn = xml.columnNumber();
+      eventLine = xml.lineNumber();
+      eventColumn = xml.columnNumber();
+      Event_Characters(xml.text());
       break;
     case QXmlStreamReader::StartElement: {
-      DeliverText();
       eventLine = xml.lineNumber();
       eventColumn = xml.columnNumber();
       const QXmlStreamAttributes attributes = xml.attributes();
@@ -188,22 +180,16 @@ void XmlEventReader::ReadTokens()
       break;
     }
     case QXmlStreamReader::EndElement:
-      DeliverText();
       eventLine = xml.lineNumber();
       eventColumn = xml.columnNumber();
       Event_EndElement(xml.qualifiedName());
       break;
-    case QXmlStreamReader::DTD:
-      xml.raiseError(QStringLiteral("A document type definition is not accepted"));
-      break;
+    case QXmlStreamReader::DTD: xml.raiseError(QStringLiteral("A document type definition is not accepted")); break;
     case QXmlStreamReader::EntityReference:
       // An entity the reader cannot expand would silently drop text: the document is refused.
       xml.raiseError(QStringLiteral("Unresolved entity reference"));
       break;
-    default:
-      break;
+    default: break;
     }
   }
-  if (!xml.hasError())
-    DeliverText();
 }

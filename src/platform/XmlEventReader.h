@@ -13,8 +13,10 @@
 // An event-driven XML reader: Parse reads a whole file and raises the events in document
 // order; Event_EndDocument comes once at the end, whether the document was well-formed or not.
 // Element names come as written, prefix included.
-// The text between two tags arrives as one Event_Characters, however the XML splits it
-// (character references, CDATA sections, comments), so a handler never sees half a text.
+// The text between two tags may arrive in several Event_Characters, as the XML splits it
+// (CDATA sections, comments, the pieces the file is read in): each piece is handed over as the
+// parser holds it, so that no text is ever held twice. A handler that needs the whole text
+// carries its state from piece to piece until the next element event.
 // A document with a document type definition is refused: its entities could make a small file
 // expand into gigabytes, and no document read here needs one.
 class XmlEventReader {
@@ -40,17 +42,13 @@ protected:
 
 private:
   void ReadTokens();
-  void DeliverText();
 
   class Utf8Prefix;
 
   QFile input;
   std::unique_ptr<Utf8Prefix> prefix;
   QXmlStreamReader xml;
-  QString text;
   QString readError;
-  std::int64_t textLine = 0;
-  std::int64_t textColumn = 0;
   std::int64_t eventLine = 0;
   std::int64_t eventColumn = 0;
 };

@@ -56,6 +56,7 @@ inline void RequireSavesAndReopensIdentically(SongSlot& slot, FakeSynthesizer& s
   reader.SetFile(second);
   reader.Save(window);
   // A channel whose SoundFont is not loaded is saved without one, and reported again on opening.
-  if (!window.sheets.errors.empty() || SongContent(*reopened.Song()) != SongContent(*slot.Song()) || FileBytes(first) != FileBytes(second))
+  if (!window.sheets.errors.empty() || SongContent(*reopened.Song()) != SongContent(*slot.Song()) ||
+      FileBytes(first) != FileBytes(second))
     std::abort();
 }

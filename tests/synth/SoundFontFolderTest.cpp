@@ -1,6 +1,6 @@
+#include "support/UnreadableFile.h"
 #include "synth/FluidSynthInterface.h"
 #include "synth/SynthTestSupport.h"
-#include "support/UnreadableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,10 @@ protected:
     file.write(bytes);
   }
 
-  std::unique_ptr<FluidSynthInterface> StartUp() const { return std::make_unique<FluidSynthInterface>(AudioOutput::Offline); }
+  std::unique_ptr<FluidSynthInterface> StartUp() const
+  {
+    return std::make_unique<FluidSynthInterface>(AudioOutput::Offline);
+  }
 
   QStringList Names(const FluidSynthInterface& midiOutput) const
   {
