@@ -19,8 +19,11 @@ constexpr int ViewHeight = TBGraphics::ViewHeight;
 constexpr int BottomRowsTop = 327;
 constexpr int BlankTop = 329;
 constexpr int CharacterTop = 8;
-// The character stands still in the middle of the view while the staff scrolls.
-constexpr int CharacterStill = 515;
+// The character is drawn this far right of the column it stands on; it stands still over the
+// column at 480 in the middle of the view while the staff scrolls.
+constexpr int CharacterLead = 35;
+constexpr int StillColumn = 480;
+constexpr int CharacterStill = StillColumn + CharacterLead;
 constexpr std::int32_t HighestJumpingTempo = 500;
 constexpr int Instruments = SongConstants::Instruments;
 
@@ -40,20 +43,22 @@ int Int(double value) { return static_cast<int>(value); }
 }
 
 TBPlayback::TBPlayback(const PlaybackTies& ties, NoteOutput& notes)
-    : Ties(ties), Notes(notes), Milliseconds(SteadyMilliseconds),
-      OwnFrames(std::make_unique<QtFrameTimer>([this] { Frame(); })), Frames(*OwnFrames),
-      Song(ties.Song.Song()), sTRunning1(CharacterSprite(spTumboRunning)),
-      sTRunning2(CharacterSprite(spTumboStanding)), sTjumping(CharacterSprite(spTumboJumping)),
-      YetAnotherBuffer(0, 0), StripShift(0, 0), BottomRows(0, 0), ErasePatch(0, 0)
+    : TBPlayback(ties, notes, SteadyMilliseconds, nullptr)
 {
-  Construct();
 }
 
 TBPlayback::TBPlayback(const PlaybackTies& ties, NoteOutput& notes, Clock clock, FrameTimer& frames)
-    : Ties(ties), Notes(notes), Milliseconds(std::move(clock)), Frames(frames),
-      Song(ties.Song.Song()), sTRunning1(CharacterSprite(spTumboRunning)),
-      sTRunning2(CharacterSprite(spTumboStanding)), sTjumping(CharacterSprite(spTumboJumping)),
-      YetAnotherBuffer(0, 0), StripShift(0, 0), BottomRows(0, 0), ErasePatch(0, 0)
+    : TBPlayback(ties, notes, std::move(clock), &frames)
+{
+}
+
+TBPlayback::TBPlayback(const PlaybackTies& ties, NoteOutput& notes, Clock clock, FrameTimer* frames)
+    : Ties(ties), Notes(notes), Milliseconds(std::move(clock)),
+      OwnFrames(frames ? nullptr : std::make_unique<QtFrameTimer>([this] { Frame(); })),
+      Frames(frames ? *frames : *OwnFrames), Song(ties.Song.Song()),
+      sTRunning1(CharacterSprite(spTumboRunning)), sTRunning2(CharacterSprite(spTumboStanding)),
+      sTjumping(CharacterSprite(spTumboJumping)), YetAnotherBuffer(0, 0), StripShift(0, 0),
+      BottomRows(0, 0), ErasePatch(0, 0)
 {
   Construct();
 }
@@ -197,7 +202,7 @@ void TBPlayback::UpdateState(double now)
   case RunningIn:
     if (TumboOffset >= 0) {
       TumboOffset = elapsed / step * ColumnWidth;
-      if (CharacterStill - 35 - K <= ColumnWidth * TumboChord + TumboOffset) {
+      if (StillColumn - K <= ColumnWidth * TumboChord + TumboOffset) {
         TumboPosition = StaffScrolling;
         Offset = TumboOffset;
         OffsetChordLengths = 0;
@@ -399,7 +404,7 @@ void TBPlayback::PrintFrame()
       jumps = true;
       a = TumboOffset >= 0 ? TumboOffset : -TumboOffset;
     }
-    x = Int(TumboOffset + ColumnWidth * TumboChord + K + 35);
+    x = Int(TumboOffset + ColumnWidth * TumboChord + K + CharacterLead);
     break;
   case StaffScrolling:
     if (CurPlayingChord) {
@@ -415,7 +420,7 @@ void TBPlayback::PrintFrame()
   case RunningOut:
     jumps = JumpsOnto(CurPlayingChord);
     a = TumboOffset;
-    x = Int(CharacterStill - 35 + TumboOffset + ColumnWidth * TumboChord + 35 + Offset + K);
+    x = Int(StillColumn + TumboOffset + ColumnWidth * TumboChord + CharacterLead + Offset + K);
     break;
   }
   int y = CharacterTop;

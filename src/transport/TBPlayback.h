@@ -81,6 +81,8 @@ public:
   int CharacterScreenX() const { return LastCharacterScreenX; }
 
 private:
+  // Without frames of the caller's, a precise timer of its own.
+  TBPlayback(const PlaybackTies& ties, NoteOutput& notes, Clock clock, FrameTimer* frames);
   void Construct();
   std::int32_t NumberOfChords() const { return Song->NumberOfChords(); }
   bool LoopEnabled() const { return Ties.BottomToolBar.LoopEnabled; }
