@@ -75,6 +75,17 @@ TEST_F(TBPlaybackTest, StartsAtTheFirstVisibleColumnOrSeventeenBeforeTheEnd)
   }
 }
 
+TEST_F(TBPlaybackTest, ASongShorterThanTheStripPlaysToItsEnd)
+{
+  UseShortSong(14);
+  FillColumns();
+  Play();
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(Notes.OnTimes().size(), 14u);
+  EXPECT_EQ(Song().NumberOfChords(), 17);
+  EXPECT_EQ(PlayingStates, (std::vector<bool>{true, false}));
+}
+
 TEST_F(TBPlaybackTest, TheStartColumnSoundsWhenTheCharacterLandsOnIt)
 {
   FillColumns();
