@@ -13,14 +13,7 @@ source "$(dirname "$0")/session_support.sh"
 require_tools Xvfb xdotool pulseaudio pactl parec sox
 start_x_server
 
-# The machine may be busy with other work: the sound server, the recorder and the program run
-# before it where they may, and the audio server keeps 150 ms of each stream in hand, so that
-# a buffer that comes late is not a gap in the recording. Latency moves every note alike.
-export PULSE_LATENCY_MSEC=150
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --high-priority=yes --realtime=yes \
-  --load="module-null-sink sink_name=cap" --load="module-native-protocol-unix" >"$work/pulse.log" 2>&1 &
-started+=($!)
-wait_for 100 pactl info || fail "the PulseAudio server did not start"
+start_audio_server
 
 cp "$song" "$work/Beat.qvn"
 nice -n -10 "$program" "$work/Beat.qvn" >"$work/program.log" 2>&1 &

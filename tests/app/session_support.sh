@@ -62,3 +62,15 @@ start_x_server() {
   wait_for 100 test -s "$work/display" || fail "the X server did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
 }
+
+# A private PulseAudio server with a null sink "cap" whose monitor the tests record. The machine
+# may be busy with other work: the server runs before it where it may, and keeps 150 ms of each
+# stream in hand, so that a buffer that comes late is not a gap in the recording. Latency moves
+# every sound alike.
+start_audio_server() {
+  export PULSE_LATENCY_MSEC=150
+  pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --high-priority=yes --realtime=yes \
+    --load="module-null-sink sink_name=cap" --load="module-native-protocol-unix" >"$work/pulse.log" 2>&1 &
+  started+=($!)
+  wait_for 100 pactl info || fail "the PulseAudio server did not start"
+}

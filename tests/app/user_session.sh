@@ -11,16 +11,13 @@ source "$(dirname "$0")/session_support.sh"
 require_tools Xvfb xdotool pulseaudio pactl parec sox
 start_x_server
 
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
-  --load="module-null-sink sink_name=cap" --load="module-native-protocol-unix" >"$work/pulse.log" 2>&1 &
-started+=($!)
-wait_for 100 pactl info || fail "the PulseAudio server did not start"
-
-parec -d cap.monitor --file-format=wav "$work/recorded.wav" &
+start_audio_server
+# Small fragments: what the server holds back from the recorder is lost when it stops.
+nice -n -10 parec --latency-msec=20 -d cap.monitor --file-format=wav "$work/recorded.wav" &
 started+=($!)
 
 cp "$song" "$work/Tune.qvn"
-"$program" "$work/Tune.qvn" >"$work/program.log" 2>&1 &
+nice -n -10 "$program" "$work/Tune.qvn" >"$work/program.log" 2>&1 &
 started+=($!)
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quavorn - Tune$' | head -n1)
@@ -37,7 +34,7 @@ echo "title after the click: $(xdotool getwindowname "$window")"
 
 # The note rings for about a second; give the recorder time to take it. A column of volume 8
 # sounds soft; with no sound at all the recording stays empty (amplitude 0).
-sleep 1.5
+sleep 2.5
 stop_started
 
 amplitude=$(sox "$work/recorded.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
