@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr int ColumnWidth = 60;
+constexpr int ColumnWidth = TBGraphics::ColumnWidth;
 constexpr int StripColumns = 17;
 constexpr int ViewWidth = TBGraphics::ViewWidth;
 constexpr int ViewHeight = TBGraphics::ViewHeight;
 // Rows of a column: the staff from the measure background above 327, then the two black rows
 // and the volume strip, whose blank part from 329 down also erases the character.
-constexpr int BottomRowsTop = 327;
-constexpr int BlankTop = 329;
+constexpr int BottomRowsTop = TBGraphics::BlackRow;
+constexpr int BlankTop = TBGraphics::VolumeStripTop;
 constexpr int CharacterTop = 8;
 // The character is drawn this far right of the column it stands on; it stands still over the
 // column at 480 in the middle of the view while the staff scrolls.

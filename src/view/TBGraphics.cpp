@@ -13,12 +13,9 @@ constexpr Color GuideColour = 0xA6C6B7;
 constexpr Color FirstBeatColour = 0xF49915;
 constexpr Color Black = 0x000000;
 
-constexpr int ColumnWidth = 60;
 constexpr int Columns = TumboSong::VisibleChords;
 constexpr int TopStripEnd = 49;
 constexpr int StaffEnd = 326;
-constexpr int BlackRow = 327;
-constexpr int VolumeStripTop = 329;
 constexpr int MarginHeight = 329;
 constexpr int MeasureHeight = 327;
 constexpr int ClefTop = 68;
@@ -76,7 +73,7 @@ std::shared_ptr<const Picture> MakeViolinKey(const Picture& clef)
   copy.DrawPicture(clef, 0, 0);
   auto margin = std::make_shared<Picture>(copy.Width(), MarginHeight);
   FillRows(*margin, StaffColour, TopStripEnd + 1, StaffEnd - TopStripEnd);
-  FillRows(*margin, Black, BlackRow, 2);
+  FillRows(*margin, Black, TBGraphics::BlackRow, 2);
   FillBands(*margin, GuideColour, GuideRows);
   for (int y = 0; y < copy.Height(); ++y) {
     for (int x = 0; x < copy.Width(); ++x) {

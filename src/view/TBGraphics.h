@@ -22,6 +22,11 @@ public:
   static constexpr int ViewWidth = 960;
   static constexpr int ViewHeight = 377;
   static constexpr int HighestPosition = 16;
+  // Each visible column's width, and the rows under the staff: two black rows, then the
+  // volume strip.
+  static constexpr int ColumnWidth = 60;
+  static constexpr int BlackRow = 327;
+  static constexpr int VolumeStripTop = 329;
 
   // The staff's rows: staff position p (0 lowest) is drawn centred on row PositionToY(p), and
   // a pointer in the note area at row y points at position YToPosition(y), the one whose row
