@@ -81,10 +81,17 @@ TEST_F(FluidMidiPlayerTest, APlayingPlayerGoesBeforeItsSynthesizer)
 {
   Synth->MidiPlayer->AddFile(MidiFile);
   Synth->MidiPlayer->Play();
-  Synth->Render(512);
+  ASSERT_GT(PlayedLoudness(), 0.01);
+
   Synth->ReloadSynthesizer();
+  const int id = Synth->LoadSoundFont(TestSoundFont("Tiny.sf2"), false);
+  ASSERT_GE(id, 0);
+  Synth->ProgramSelect(0, id, 0, 0);
+  Synth->MidiPlayer->Play();
+  EXPECT_LT(PlayedLoudness(), Silence) << "the reload dropped the playing player and its file";
+
   Synth->MidiPlayer->AddFile(MidiFile);
   Synth->MidiPlayer->Play();
-  Synth->Render(512);
+  EXPECT_GT(PlayedLoudness(), 0.01) << "a new player plays through the new synthesizer";
   Synth.reset();
 }
