@@ -14,7 +14,6 @@ constexpr QPoint FlatOffset(42, 10);
 // line's.
 constexpr int VolumeBarLeft = 17;
 constexpr int VolumeBarWidth = 4;
-constexpr int RowsPerVolume = 3;
 
 }
 

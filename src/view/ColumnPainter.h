@@ -20,6 +20,8 @@ public:
   // The rows under the staff: two black rows, then the volume strip down to the bottom row.
   static constexpr int BlackRow = 327;
   static constexpr int VolumeStripTop = 329;
+  // A volume bar grows by this many rows per volume step.
+  static constexpr int RowsPerVolume = 3;
 
   // Staff position p (0 lowest) is drawn centred on this row.
   static constexpr int PositionToY(int position) { return LowestRow - RowsPerPosition * position; }

@@ -225,7 +225,7 @@ bool TBGraphics::CalculateCursorPosition(int x, int y, int& column, int& positio
 
 int TBGraphics::CalculateYVolPos(int y) { return std::max(ViewHeight - y, 0); }
 
-std::int32_t TBGraphics::VolumeAt(int y) { return CalculateYVolPos(y) / RowsPerVolume + 1; }
+std::int32_t TBGraphics::VolumeAt(int y) { return CalculateYVolPos(y) / ColumnPainter::RowsPerVolume + 1; }
 
 int TBGraphics::Accidental() const
 {
