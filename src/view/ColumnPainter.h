@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SongConstants.h"
 #include "model/Chord.h"
 #include "platform/Picture.h"
 #include "view/SeqSprite.h"
@@ -16,7 +17,7 @@
 class ColumnPainter {
 public:
   static constexpr int ColumnWidth = 60;
-  static constexpr int HighestPosition = 16;
+  static constexpr int HighestPosition = SongConstants::HighestPosition;
   // The rows under the staff: two black rows, then the volume strip down to the bottom row.
   static constexpr int BlackRow = 327;
   static constexpr int VolumeStripTop = 329;

@@ -1,5 +1,6 @@
 #include "view/TBGraphics.h"
 
+#include "view/Palette.h"
 #include "view/PictureResources.h"
 
 #include <algorithm>
@@ -7,11 +8,11 @@
 
 namespace {
 
-constexpr Color White = 0xFFFFFF;
-constexpr Color StaffColour = 0xC8E8E0;
-constexpr Color GuideColour = 0xA6C6B7;
-constexpr Color FirstBeatColour = 0xF49915;
-constexpr Color Black = 0x000000;
+using Palette::Black;
+using Palette::White;
+constexpr Color StaffColour = Palette::Staff;
+constexpr Color GuideColour = Palette::Guide;
+constexpr Color FirstBeatColour = Palette::FirstBeat;
 
 constexpr int Columns = TumboSong::VisibleChords;
 constexpr int TopStripEnd = 49;
