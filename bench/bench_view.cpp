@@ -1,6 +1,7 @@
 #include "model/SongSlot.h"
 #include "model/TumboSong.h"
 #include "platform/Picture.h"
+#include "transport/TBScrollBar.h"
 #include "view/PictureAccessor.h"
 #include "view/SpriteBank.h"
 #include "view/TBGraphics.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -63,6 +66,12 @@ void SavePictures(const QTemporaryDir& folder)
   QImage bar(4, 48, QImage::Format_RGB32);
   bar.fill(0xFF30A040);
   bar.save(folder.filePath(QStringLiteral("VolumeBar.png")));
+  QImage button(23, 19, QImage::Format_RGB32);
+  button.fill(0xFF7080C0);
+  for (const char* side : {"Left", "Right"})
+    for (const char* speed : {"", "Fast"})
+      for (const char* state : {"", "Pressed"})
+        button.save(folder.filePath(QStringLiteral("Scroll%1%2%3.png").arg(side, speed, state)));
 }
 
 std::shared_ptr<TumboSong> FullSong()
@@ -121,10 +130,12 @@ struct Bench {
   std::unique_ptr<TBGraphics> View;
 };
 
-// A bare widget of the view's size: its paint draws the exposed part of its image.
+// A bare widget, of the view's size unless told: its paint draws the exposed part of its
+// image.
 class FloorWidget : public QWidget {
 public:
-  FloorWidget() : Image(TBGraphics::ViewWidth, TBGraphics::ViewHeight, QImage::Format_RGB32)
+  explicit FloorWidget(QSize size = QSize(TBGraphics::ViewWidth, TBGraphics::ViewHeight))
+      : Image(size, QImage::Format_RGB32)
   {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(Image.size());
@@ -271,6 +282,109 @@ void BM_MaskedSpriteDraw(benchmark::State& state)
 }
 BENCHMARK(BM_MaskedSpriteDraw)->Unit(benchmark::kMicrosecond);
 
+// A song of that many columns with a bookmark on every 16th, the scroll bar's worst case
+// at a length.
+std::shared_ptr<TumboSong> MarkedSong(std::int32_t columns)
+{
+  auto song = std::make_shared<TumboSong>();
+  song->CreateNewSong();
+  while (song->NumberOfChords() < columns)
+    song->AppendChord();
+  for (ChordRef chord = song->FirstChord; chord; chord = chord->NextChord)
+    if (chord->ChordNumber % 16 == 0)
+      song->EditBookmark(*chord, -1);
+  return song;
+}
+
+// The view and the scroll bar under it, both shown, on a marked song of state.range(0) columns.
+struct ScrollBench : Bench {
+  explicit ScrollBench(const benchmark::State& state)
+  {
+    Slot.Replace(MarkedSong(static_cast<std::int32_t>(state.range(0))));
+    Bar = std::make_unique<TBScrollBar>(Slot, *View);
+    Show(*Bar);
+    Bar->RefreshScrollbar();
+    PaintPending();
+  }
+
+  std::unique_ptr<TBScrollBar> Bar;
+};
+
+// The scroll bar drawn anew and painted, as after every scroll; its floor is a fill and
+// repaint of a bare widget of the bar's size.
+void BM_ScrollBarRedraw(benchmark::State& state)
+{
+  ScrollBench bench(state);
+  FloorWidget floor(QSize(TBScrollBar::BarWidth, TBScrollBar::BarHeight));
+  const PaintCounter barPaints(*bench.Bar);
+  const PaintCounter floorPaints(floor);
+  const QRect whole(0, 0, TBScrollBar::BarWidth, TBScrollBar::BarHeight);
+  TimeWithFloor(
+      state,
+      [&] {
+        bench.Bar->RefreshScrollbar();
+        PaintPending();
+      },
+      [&] {
+        floor.FillAndRepaint(whole);
+        PaintPending();
+      });
+  RequirePaintAtEveryRun(state, barPaints, floorPaints);
+}
+BENCHMARK(BM_ScrollBarRedraw)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Moving the first visible column back and forth across half the song; its floor is the
+// bare copy of 14 columns out of a vector that holds them all.
+void BM_FirstColumnJump(benchmark::State& state)
+{
+  const auto columns = static_cast<std::int32_t>(state.range(0));
+  const std::shared_ptr<TumboSong> song = MarkedSong(columns);
+  std::vector<ChordRef> all;
+  for (ChordRef chord = song->FirstChord; chord; chord = chord->NextChord)
+    all.push_back(chord);
+  std::array<ChordRef, TumboSong::VisibleChords> window;
+  const std::int32_t places[] = {columns / 4, 3 * columns / 4 - TumboSong::VisibleChords};
+  std::size_t step = 0;
+  std::size_t floorStep = 0;
+  TimeWithFloor(
+      state, [&] { song->SetCurrentFirstChord(places[step++ % 2]); },
+      [&] {
+        const auto first = all.begin() + places[floorStep++ % 2];
+        std::copy(first, first + TumboSong::VisibleChords, window.begin());
+        benchmark::DoNotOptimize(window);
+      });
+  benchmark::DoNotOptimize(song->CurChords[0]);
+}
+BENCHMARK(BM_FirstColumnJump)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// A drag of the scroll box: each step moves the window, redraws the view and the bar and
+// paints both. Its floor is a fill and repaint of the two bare widgets.
+void BM_ScrollBoxDrag(benchmark::State& state)
+{
+  ScrollBench bench(state);
+  FloorWidget viewFloor;
+  FloorWidget barFloor(QSize(TBScrollBar::BarWidth, TBScrollBar::BarHeight));
+  const PaintCounter barPaints(*bench.Bar);
+  const PaintCounter floorPaints(barFloor);
+  const int boxMiddle = TBScrollBar::TrackLeft + bench.Bar->BoxStart() + bench.Bar->BoxLength() / 2;
+  Send(*bench.Bar, QEvent::MouseButtonPress, QPoint(boxMiddle, 25), Qt::LeftButton);
+  PaintPending();
+  int step = 0;
+  TimeWithFloor(
+      state,
+      [&] {
+        Send(*bench.Bar, QEvent::MouseMove, QPoint(step++ % 2 ? 300 : 600, 25), Qt::LeftButton);
+        PaintPending();
+      },
+      [&] {
+        viewFloor.FillAndRepaint(QRect(0, 0, TBGraphics::ViewWidth, TBGraphics::ViewHeight));
+        barFloor.FillAndRepaint(QRect(0, 0, TBScrollBar::BarWidth, TBScrollBar::BarHeight));
+        PaintPending();
+      });
+  RequirePaintAtEveryRun(state, barPaints, floorPaints);
+  Send(*bench.Bar, QEvent::MouseButtonRelease, QPoint(300, 25), Qt::NoButton);
+}
+BENCHMARK(BM_ScrollBoxDrag)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 }
 
 int main(int argc, char** argv)

@@ -5,6 +5,7 @@
 #include "app/PresetList.h"
 #include "app/SFMenuItem.h"
 #include "app/SoundFontMenu.h"
+#include "common/SongConstants.h"
 #include "synth/FluidSynthInterface.h"
 
 #include <QComboBox>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int ChannelCount = 19;
+constexpr int ChannelCount = SongConstants::Instruments;
 
 QPointer<CustomChannelEditor> OpenEditor;
 

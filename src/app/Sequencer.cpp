@@ -13,6 +13,7 @@
 #include "transport/TBPlayback.h"
 #include "transport/TBScrollBar.h"
 #include "transport/TBToolBar.h"
+#include "view/Palette.h"
 #include "view/SpriteBank.h"
 #include "view/TBGraphics.h"
 
@@ -26,8 +27,8 @@
 
 namespace {
 
-constexpr Color BarColour = 0xB8D6CF;
-constexpr Color White = 0xFFFFFF;
+constexpr Color BarColour = Palette::BarBackground;
+using Palette::White;
 
 // The eraser's note at a staff position: the clicked position, else the one below, else the
 // one above; -1 when none. shift is the row offset of the found note's anchor.

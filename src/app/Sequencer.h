@@ -4,6 +4,7 @@
 #include "app/PreviewNotes.h"
 #include "app/ScoreViewDisplay.h"
 #include "app/SoundFontMenuChecks.h"
+#include "common/SongConstants.h"
 #include "model/FileInputOutput.h"
 #include "model/SongSlot.h"
 #include "model/SongWindow.h"
@@ -78,7 +79,7 @@ public:
 
   std::int32_t CurrentInstrument = 0;
   // Held instruments' notes ring on through playback; not saved with the song.
-  std::array<bool, 19> HoldInstrument{};
+  std::array<bool, SongConstants::Instruments> HoldInstrument{};
   std::unique_ptr<FileInputOutput> FileIO;
   // Raised when a close went through: the application then quits.
   std::function<void()> QuitApplication;

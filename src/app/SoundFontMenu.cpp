@@ -1,7 +1,7 @@
 #include "app/SoundFontMenu.h"
 
 #include "app/SFMenuItem.h"
-#include "model/SongConstants.h"
+#include "common/SongConstants.h"
 #include "synth/FluidSynthInterface.h"
 
 SoundFontMenu::SoundFontMenu(QMenu& menu, QAction* customChannels, FluidSynthInterface& midiOutput)

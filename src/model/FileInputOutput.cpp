@@ -1,7 +1,7 @@
 #include "model/FileInputOutput.h"
 
+#include "common/SongConstants.h"
 #include "model/QuavornFileTypes.h"
-#include "model/SongConstants.h"
 #include "platform/NumberText.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "model/TbcImport.h"
 
-#include "model/SongConstants.h"
+#include "common/SongConstants.h"
 #include "platform/NumberText.h"
 
 #include <QFile>
@@ -106,13 +106,13 @@ bool TbcImport::ReadTBCText(QByteArrayView text, TumboSong& song)
     }
     // Every other character is a letter, read as the place in the beat demands.
     if (state == State::AtSlot && closedSlots == SlotsPerBeat) {
-      built.LastChord->Volume = std::clamp(LetterOffset(c), 1, 16);
+      built.LastChord->Volume = std::clamp(LetterOffset(c), 1, SongConstants::HighestVolume);
       state = State::AfterVolume;
     } else if (state == State::AtSlot) {
-      instrument = std::clamp(LetterOffset(c), 0, 18);
+      instrument = std::clamp(LetterOffset(c), 0, SongConstants::Instruments - 1);
       state = State::AfterInstrument;
     } else if (state == State::AfterInstrument) {
-      position = std::clamp(16 - LetterOffset(c), 0, 16);
+      position = std::clamp(SongConstants::HighestPosition - LetterOffset(c), 0, SongConstants::HighestPosition);
       state = State::AfterPosition;
     } else {
       return Outcome::Refused;

@@ -1,13 +1,51 @@
 #include "model/TumboSong.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::uint64_t NewRevision()
+{
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+}
+
+TumboSong::TumboSong()
+    : Revision(NewRevision())
+{
+}
 
 void TumboSong::AppendChord()
 {
+  const bool indexed = !ChainIndex.empty() && ChainIndex.back() == LastChord.get() &&
+                       static_cast<std::int64_t>(ChainIndex.size()) == NumberOfChords();
   auto chord = std::make_shared<Chord>(LastChord->ChordNumber + 1);
   chord->PrevChord = LastChord;
   LastChord->NextChord = chord;
   LastChord = std::move(chord);
+  if (indexed)
+    ChainIndex.push_back(LastChord.get());
+}
+
+bool TumboSong::IndexHolds(std::int32_t n) const
+{
+  return static_cast<std::int64_t>(ChainIndex.size()) == NumberOfChords() && ChainIndex.front() == FirstChord.get() &&
+         ChainIndex.back() == LastChord.get() && ChainIndex[static_cast<std::size_t>(n)]->ChordNumber == n;
+}
+
+ChordRef TumboSong::ChordAt(std::int32_t n)
+{
+  if (n == 0)
+    return FirstChord;
+  if (!IndexHolds(n)) {
+    ChainIndex.clear();
+    for (Chord* chord = FirstChord.get(); chord; chord = chord->NextChord.get())
+      ChainIndex.push_back(chord);
+  }
+  return ChainIndex[static_cast<std::size_t>(n) - 1]->NextChord;
 }
 
 void TumboSong::FillWindowFrom(ChordRef first)
@@ -24,16 +62,15 @@ void TumboSong::SetCurrentFirstChord(std::int32_t n)
 {
   while (LastChord->ChordNumber < static_cast<std::int64_t>(n) + VisibleChords - 1)
     AppendChord();
-  ChordRef chord = FirstChord;
-  for (std::int32_t i = 0; i < n; ++i)
-    chord = chord->NextChord;
-  FillWindowFrom(std::move(chord));
+  FillWindowFrom(ChordAt(std::max(n, 0)));
 }
 
 void TumboSong::CreateNewSong()
 {
-  // Drop the old window first so the old chain is freed as one piece.
+  // Drop the old window first so the old chain is freed as one piece; its index goes with it.
   CurChords = {};
+  ChainIndex.clear();
+  Revision = NewRevision();
   FirstChord = std::make_shared<Chord>(0);
   LastChord = FirstChord;
   for (int i = 1; i < SongConstants::NewSongColumns; ++i)
@@ -75,6 +112,7 @@ bool TumboSong::EditBookmark(Chord& chord, std::int32_t value)
     if (listed)
       Bookmarks.erase(place);
     chord.Bookmark = 0;
+    Revision = NewRevision();
     return true;
   }
   if (listed)
@@ -82,6 +120,7 @@ bool TumboSong::EditBookmark(Chord& chord, std::int32_t value)
   if (chord.Bookmark == 0)
     Bookmarks.insert(place, number);
   chord.Bookmark = value;
+  Revision = NewRevision();
   return true;
 }
 

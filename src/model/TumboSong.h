@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/SongConstants.h"
 #include "model/Chord.h"
-#include "model/SongConstants.h"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +12,7 @@
 // The chain only grows; CreateNewSong is the one way to replace it.
 class TumboSong {
 public:
+  TumboSong();
   static constexpr int VisibleChords = 14;
 
   // Makes column n the leftmost visible one, appending columns so that n to n + 13 exist.
@@ -30,6 +31,10 @@ public:
   // Appends one empty column after LastChord.
   void AppendChord();
 
+  // Moves on whenever EditBookmark or CreateNewSong changes the marks, to a value no other
+  // song's marks ever had: what is drawn from the marks is redrawn only when it moves.
+  std::uint64_t MarksRevision() const { return Revision; }
+
   std::array<ChordRef, VisibleChords> CurChords;
   ChordRef FirstChord;
   ChordRef LastChord;
@@ -39,4 +44,12 @@ public:
 
 private:
   void FillWindowFrom(ChordRef first);
+  // Column n (0 to NumberOfChords() - 1), found without walking the chain.
+  ChordRef ChordAt(std::int32_t n);
+  bool IndexHolds(std::int32_t n) const;
+
+  // Column n's place is ChainIndex[n]. The chain only grows at its end, so AppendChord keeps
+  // the index; a chain built by hand is indexed afresh at the next look-up.
+  std::vector<Chord*> ChainIndex;
+  std::uint64_t Revision;
 };

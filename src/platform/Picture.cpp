@@ -126,6 +126,17 @@ void Picture::SetPixel(int x, int y, Color color)
   MarkChanged(x, y, 1, 1);
 }
 
+void Picture::SetRow(int x, int y, std::span<const Color> pixels)
+{
+  if (y < 0 || y >= Height())
+    return;
+  const auto [firstX, endX] = ClipSpan(x, static_cast<std::int64_t>(pixels.size()), Width());
+  auto* line = reinterpret_cast<QRgb*>(Pixels.scanLine(y));
+  for (int column = firstX; column < endX; ++column)
+    line[column] = Opaque | (pixels[static_cast<std::size_t>(column - x)] & White);
+  MarkChanged(firstX, y, endX - firstX, 1);
+}
+
 Picture& Picture::Mask()
 {
   if (!OwnMask) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 // A 24-bit colour &hRRGGBB.
 using Color = std::uint32_t;
@@ -44,6 +45,8 @@ public:
   // Outside the picture a read gives black and a write does nothing.
   Color Pixel(int x, int y) const;
   void SetPixel(int x, int y, Color color);
+  // Sets the row's pixels from x on to those given, in one pass; clipped like SetPixel.
+  void SetRow(int x, int y, std::span<const Color> pixels);
 
   // The mask: same size, black where this picture is drawn, any other colour where it is
   // left out. Made all black on the first request.

@@ -1,6 +1,6 @@
 #include "synth/FluidSynthInterface.h"
 
-#include "model/SongConstants.h"
+#include "common/SongConstants.h"
 #include "platform/Folders.h"
 
 #include <QDir>

@@ -2,6 +2,7 @@
 
 #include "synth/FluidSynthInterface.h"
 #include "transport/QtFrameTimer.h"
+#include "view/ColumnPainter.h"
 #include "view/PictureResources.h"
 
 #include <algorithm>
@@ -354,30 +355,10 @@ void TBPlayback::AddNextChord()
                     ColumnWidth * (c.ChordNumber % beats), 0);
   strip.DrawPicture(BottomRows, newColumn, BottomRowsTop);
 
-  const SpriteBank& sprites = Ties.Sprites;
-  for (int i = 0; i < c.NumberOfNotes(); ++i) {
-    const std::int32_t n = c.Instrument(i);
-    const int p = c.NotePosition(i);
-    const int instrument = ChannelOf(n);
-    if (instrument < 0)
-      continue;
-    const SeqSprite& s = sprites.SpriteBib[static_cast<std::size_t>(instrument)];
-    const int x = width - 2 * s.Width() - 1;
-    const int y = 310 - 15 * p - s.Height();
-    if (n < 0) {
-      s.PaintMutePicture(strip, x, y);
-      continue;
-    }
-    s.PaintSprite(strip, x, y, true);
-    if (c.SharpFlat(i) == 1)
-      sprites.sharpSprite.PaintSprite(strip, width - 47, 299 - 15 * p, false);
-    else if (c.SharpFlat(i) == -1)
-      sprites.flatSprite.PaintSprite(strip, width - 43, 300 - 15 * p, false);
-  }
-  if (c.NumberOfNotes() > 0) {
-    if (const auto bar = spVolumeBar())
-      strip.DrawPicture(*bar, width - 18, ViewHeight - 3 * c.Volume, 4, 3 * c.Volume, 0, 0);
-  }
+  // The new column's anchor is the strip's last pixel column; a mute mark shows no sign here.
+  const ColumnPainter painter(Ties.Sprites);
+  painter.PaintNotes(strip, width - 1, c, ColumnPainter::MuteMarkSigns::Hidden);
+  painter.PaintVolumeBar(strip, width - 1, c);
 }
 
 bool TBPlayback::JumpsOnto(const ChordRef& chord) const

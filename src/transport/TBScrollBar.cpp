@@ -1,29 +1,60 @@
 #include "transport/TBScrollBar.h"
 
 #include "transport/RaiseEvent.h"
+#include "view/Palette.h"
 #include "view/PictureResources.h"
 
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
-constexpr Color Background = 0xB8D6CF;
-constexpr Color ButtonArea = 0xDDDDDD;
-constexpr Color Track = 0xFFFFFF;
-constexpr Color Black = 0x000000;
-constexpr Color MarkerDark = 0x000099;
-constexpr Color MarkerLight = 0x1111FF;
-constexpr Color BoxTop = 0x3333FF;
-constexpr Color BoxBottom = 0x000099;
-constexpr Color BoxInside = 0x1111DD;
+using Palette::Black;
+using Palette::BoxBottom;
+using Palette::BoxInside;
+using Palette::BoxTop;
+using Palette::MarkerDark;
+using Palette::MarkerLight;
+constexpr Color Background = Palette::BarBackground;
+constexpr Color ButtonArea = Palette::FrameInside;
+constexpr Color Track = Palette::White;
 constexpr int ButtonTop = 17;
-constexpr int MarkerRows = 14;
-// The 14 visible columns take 11872 / N of the 848-pixel track.
-constexpr double VisibleShareOfTrack = 14.0 * TBScrollBar::TrackWidth;
+constexpr int MarkerHeight = 14;
+constexpr int MarkerWidth = 10;
+// The visible columns take 14 * 848 / N of the 848-pixel track.
+constexpr std::int32_t Visible = TumboSong::VisibleChords;
+constexpr double VisibleShareOfTrack = double{Visible} * TBScrollBar::TrackWidth;
 constexpr std::int32_t ShortestBox = 25;
+
+// A marker is a bar two rows high over a triangle pointing down at its middle two columns.
+enum MarkerPixel : std::uint8_t { Clear, Dark, Light };
+using MarkerShape = std::array<std::array<MarkerPixel, MarkerWidth>, MarkerHeight>;
+
+constexpr MarkerShape MakeMarkerShape()
+{
+  MarkerShape shape{};
+  for (int row = 0; row < 2; ++row)
+    for (auto& pixel : shape[row])
+      pixel = Dark;
+  // Below the bar the triangle narrows by one pixel a side every third row.
+  int inset = -1;
+  for (int row = 2; row < MarkerHeight; ++row) {
+    if (row % 3 == 0)
+      ++inset;
+    for (const int dx : {1 + inset, 2 + inset, 7 - inset, 8 - inset})
+      shape[row][dx] = Dark;
+    for (int dx = 3 + inset; dx <= 6 - inset; ++dx)
+      shape[row][dx] = Light;
+  }
+  return shape;
+}
+
+constexpr MarkerShape Marker = MakeMarkerShape();
 
 void DrawButton(Picture& pic, const PictureAccessor& plain, const PictureAccessor& pressed,
                 bool isPressed, int x)
@@ -35,9 +66,13 @@ void DrawButton(Picture& pic, const PictureAccessor& plain, const PictureAccesso
 }
 
 TBScrollBar::TBScrollBar(SongSlot& song, TBGraphics& mainDisplay, QWidget* parent)
-    : Canvas(parent), MySong(song), MainDisplay(mainDisplay),
-      ScrollbarBackground(BarWidth, BarHeight), Composed(BarWidth, BarHeight),
-      Timer([this](std::int32_t distance) { Repeat(distance); })
+    : Canvas(parent)
+    , MySong(song)
+    , MainDisplay(mainDisplay)
+    , ScrollbarBackground(BarWidth, BarHeight)
+    , Composed(BarWidth, BarHeight)
+    , MarkerRows(BarWidth, MarkerHeight)
+    , Timer([this](std::int32_t distance) { Repeat(distance); })
 {
   setFixedSize(BarWidth, BarHeight);
   Picture& pic = ScrollbarBackground;
@@ -63,14 +98,14 @@ void TBScrollBar::RefreshScrollbar()
   const std::int32_t c6 = song.CurChords[6]->ChordNumber;
   ScrollBoxLength = std::max(static_cast<std::int32_t>(VisibleShareOfTrack / n), ShortestBox);
   // A song of 14 columns has one window only; the box then fills the track from its start.
-  ChordWidth = static_cast<double>(TrackWidth - ScrollBoxLength) / std::max(n - 14, 1);
+  ChordWidth = static_cast<double>(TrackWidth - ScrollBoxLength) / std::max(n - Visible, 1);
   if (c6 < n / 2.0)
     ScrollBoxStart = static_cast<std::int32_t>(c0 * ChordWidth);
   else
-    ScrollBoxStart = static_cast<std::int32_t>((TrackWidth - ScrollBoxLength) - ((n - 14) - c0) * ChordWidth);
+    ScrollBoxStart = static_cast<std::int32_t>((TrackWidth - ScrollBoxLength) - ((n - Visible) - c0) * ChordWidth);
 
-  for (const std::int32_t b : song.Bookmarks)
-    DrawMarker(Composed, MarkerX(b));
+  DrawMarkers(song);
+  Composed.DrawPicture(MarkerRows, 0, 0);
   DrawButton(Composed, spScrollLeftFast, spScrollLeftFastPressed, CurPressedButton == ScrollLeftFast, 7);
   DrawButton(Composed, spScrollLeft, spScrollLeftPressed, CurPressedButton == ScrollLeft, 32);
   DrawButton(Composed, spScrollRight, spScrollRightPressed, CurPressedButton == ScrollRight, 906);
@@ -87,36 +122,49 @@ int TBScrollBar::MarkerX(std::int32_t b) const
   return static_cast<int>(902.0 - (n - b) * ChordWidth);
 }
 
-void TBScrollBar::DrawMarker(Picture& pic, int x) const
+void TBScrollBar::DrawMarkers(const TumboSong& song)
 {
-  for (int row = 0; row < 2; ++row)
-    for (int dx = 0; dx <= 9; ++dx)
-      pic.SetPixel(x + dx, row, MarkerDark);
-  // Below the bar a triangle narrows by one pixel a side every third row.
-  int inset = -1;
-  for (int row = 2; row < MarkerRows; ++row) {
-    if (row % 3 == 0)
-      ++inset;
-    for (const int dx : {1 + inset, 2 + inset, 7 - inset, 8 - inset})
-      pic.SetPixel(x + dx, row, MarkerDark);
-    for (int dx = 3 + inset; dx <= 6 - inset; ++dx)
-      pic.SetPixel(x + dx, row, MarkerLight);
+  const MarkersSource source{song.MarksRevision(), song.Bookmarks.size(), song.NumberOfChords()};
+  if (MarkersDrawnFrom == source)
+    return;
+  MarkersDrawnFrom = source;
+  // A long song puts many marks on one pixel: each marker's left column is drawn once, left
+  // to right, which is the marks' order, so an overlapping later marker stays on top.
+  std::vector<bool> lefts(BarWidth + MarkerWidth - 1);
+  for (const std::int32_t b : song.Bookmarks) {
+    const int left = MarkerX(b);
+    if (left > -MarkerWidth && left < BarWidth)
+      lefts[static_cast<std::size_t>(left + MarkerWidth - 1)] = true;
+  }
+  std::array<Color, BarWidth> row;
+  for (int y = 0; y < MarkerHeight; ++y) {
+    for (int x = 0; x < BarWidth; ++x)
+      row[static_cast<std::size_t>(x)] = ScrollbarBackground.Pixel(x, y);
+    for (std::size_t at = 0; at < lefts.size(); ++at) {
+      if (!lefts[at])
+        continue;
+      const int left = static_cast<int>(at) - (MarkerWidth - 1);
+      for (int dx = 0; dx < MarkerWidth; ++dx) {
+        const MarkerPixel pixel = Marker[static_cast<std::size_t>(y)][static_cast<std::size_t>(dx)];
+        if (pixel != Clear && left + dx >= 0 && left + dx < BarWidth)
+          row[static_cast<std::size_t>(left + dx)] = pixel == Dark ? MarkerDark : MarkerLight;
+      }
+    }
+    MarkerRows.SetRow(0, y, row);
   }
 }
 
 void TBScrollBar::DrawScrollBox(std::int32_t length, std::int32_t start, Picture& pic) const
 {
   const int left = start + TrackLeft;
-  for (int x = left; x < left + length; ++x) {
-    for (const int y : {17, 18})
-      pic.SetPixel(x, y, BoxTop);
-    for (const int y : {34, 35})
-      pic.SetPixel(x, y, BoxBottom);
-  }
-  for (int y = 19; y <= 33; ++y) {
-    pic.SetPixel(left, y, BoxInside);
-    pic.SetPixel(left + length - 1, y, BoxInside);
-  }
+  const auto band = [&pic](Color color, int x, int y, int width, int height) {
+    pic.ForeColor = color;
+    pic.FillRect(x, y, width, height);
+  };
+  band(BoxTop, left, 17, length, 2);
+  band(BoxBottom, left, 34, length, 2);
+  band(BoxInside, left, 19, 1, 15);
+  band(BoxInside, left + length - 1, 19, 1, 15);
   pic.FloodFill(left + 1, 19, BoxInside);
 }
 
@@ -125,8 +173,8 @@ std::int32_t TBScrollBar::GetChordForXPos(int x) const
   const std::int32_t n = MySong.Song()->NumberOfChords();
   const auto a = static_cast<std::int32_t>((x - TrackLeft) - ScrollBoxLength / 2.0);
   const auto r = static_cast<std::int32_t>(std::round((a / static_cast<double>(TrackWidth)) * n));
-  if (r >= n - 14)
-    return n - 14;
+  if (r >= n - Visible)
+    return n - Visible;
   return std::max(r, 0);
 }
 
@@ -151,7 +199,7 @@ bool TBScrollBar::MouseDown(int x, int y)
     CurPressedButton = ScrollRightFast;
   else
     return false;
-  static constexpr std::int32_t distances[] = {0, -14, -1, 1, 14};
+  static constexpr std::int32_t distances[] = {0, -Visible, -1, 1, Visible};
   EnableScrolling(distances[CurPressedButton]);
   return true;
 }

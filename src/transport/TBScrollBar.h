@@ -6,8 +6,10 @@
 #include "transport/TBScrollTimer.h"
 #include "view/TBGraphics.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The chord scroll bar: where the score view's 14 columns lie in the song, with step buttons
 // that repeat while held, a box to drag, and a marker over every marked column.
@@ -48,7 +50,8 @@ protected:
 
 private:
   void DrawScrollBox(std::int32_t length, std::int32_t start, Picture& pic) const;
-  void DrawMarker(Picture& pic, int x) const;
+  // Brings MarkerRows up to date with the song's marks and length.
+  void DrawMarkers(const TumboSong& song);
   void EnableScrolling(std::int32_t distance);
   std::int32_t GetChordForXPos(int x) const;
   void PressMarker(int x);
@@ -63,6 +66,16 @@ private:
   TBGraphics& MainDisplay;
   Picture ScrollbarBackground;
   Picture Composed;
+  // The background's top rows with every marker on them, redrawn only when the marks or the
+  // song's length change, so a refresh costs the same for any song.
+  struct MarkersSource {
+    std::uint64_t Revision;
+    std::size_t Count;
+    std::int32_t Chords;
+    bool operator==(const MarkersSource&) const = default;
+  };
+  Picture MarkerRows;
+  std::optional<MarkersSource> MarkersDrawnFrom;
   PressedButtonIdent CurPressedButton = NoButton;
   double ChordWidth = 0.0;
   std::int32_t ScrollBoxLength = 0;

@@ -1,16 +1,18 @@
 #include "transport/TBToolBar.h"
 
 #include "transport/RaiseEvent.h"
+#include "view/Palette.h"
 #include "view/PictureResources.h"
 
 #include <array>
 
 namespace {
 
-constexpr Color Background = 0xB8D6CF;
-constexpr Color FrameInside = 0xDDDDDD;
-constexpr Color FrameShadow = 0x878787;
-constexpr Color White = 0xFFFFFF;
+using Palette::Black;
+using Palette::FrameInside;
+using Palette::FrameShadow;
+using Palette::White;
+constexpr Color Background = Palette::BarBackground;
 constexpr int TempoTextSize = 14;
 
 // Sprite indices; the measure button for length n is sprite 2n + 2, selected 2n + 3.
@@ -87,7 +89,7 @@ void TBToolBar::DrawBackground()
     picture.ForeColor = RGB(Red(Background) / 6 * k, Green(Background) / 6 * k, Blue(Background) / 6 * k);
     picture.DrawLine(0, k, picture.Width() - 1, k);
   }
-  picture.ForeColor = 0x000000;
+  picture.ForeColor = Black;
 }
 
 void TBToolBar::PrintToolFrame(int left, int width)
@@ -95,11 +97,11 @@ void TBToolBar::PrintToolFrame(int left, int width)
   Picture& picture = ToolbarBackground;
   picture.ForeColor = FrameShadow;
   picture.DrawRoundRect(left + 1, 11, width, 57, 8, 8);
-  picture.ForeColor = 0x000000;
+  picture.ForeColor = Black;
   picture.DrawRoundRect(left, 10, width, 57, 8, 8);
   picture.DrawRoundRect(left + 1, 11, width - 2, 55, 7, 7);
   picture.FloodFill(left + 15, 20, FrameInside);
-  picture.ForeColor = 0x000000;
+  picture.ForeColor = Black;
 }
 
 void TBToolBar::Paint() { RefreshToolbar(); }
@@ -120,7 +122,7 @@ void TBToolBar::RefreshToolbar()
   Sprite(EditMode == 2 ? MuteOn : MuteOff).PaintSprite(Composed, 385, 29, false);
   Composed.TextSize = TempoTextSize;
   CurTempo = RaiseEvent(GetTempo);
-  Composed.ForeColor = 0x000000;
+  Composed.ForeColor = Black;
   Composed.DrawString(QString::number(CurTempo), 455, 50);
   DrawOnScreen(Composed, 0, 0);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/SongConstants.h"
+#include "common/SongConstants.h"
 #include "view/SeqSprite.h"
 
 #include <vector>

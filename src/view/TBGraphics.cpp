@@ -1,5 +1,6 @@
 #include "view/TBGraphics.h"
 
+#include "view/Palette.h"
 #include "view/PictureResources.h"
 
 #include <algorithm>
@@ -7,11 +8,11 @@
 
 namespace {
 
-constexpr Color White = 0xFFFFFF;
-constexpr Color StaffColour = 0xC8E8E0;
-constexpr Color GuideColour = 0xA6C6B7;
-constexpr Color FirstBeatColour = 0xF49915;
-constexpr Color Black = 0x000000;
+using Palette::Black;
+using Palette::White;
+constexpr Color StaffColour = Palette::Staff;
+constexpr Color GuideColour = Palette::Guide;
+constexpr Color FirstBeatColour = Palette::FirstBeat;
 
 constexpr int Columns = TumboSong::VisibleChords;
 constexpr int TopStripEnd = 49;
@@ -34,16 +35,6 @@ constexpr int MeasureNumberBaseline = 45;
 // column, where it would leave the view.
 constexpr int TempoBaseline = 20;
 constexpr int LastColumnTempoLeft = 90;
-
-// Where the signs stand: their top-left corner this far left of and above the note's anchor.
-constexpr QPoint SharpOffset(46, 11);
-constexpr QPoint FlatOffset(42, 10);
-
-// A column's volume bar: this far left of its anchor, so its middle two pixel columns are the
-// beat line's, and three rows per volume step.
-constexpr int VolumeBarLeft = 17;
-constexpr int VolumeBarWidth = 4;
-constexpr int RowsPerVolume = 3;
 
 // The mouse's rows: hovering up to TopStripHoverEnd shows tempos, pressing up to
 // BookmarkPressEnd edits marks, pressing from VolumePressTop down sets volumes.
@@ -100,7 +91,7 @@ Result Raise(const std::function<Result(Parameters...)>& event, Arguments&&... a
 
 TBGraphics::TBGraphics(SongSlot& song, const SpriteBank& sprites,
                        QWidget* parent)
-    : Canvas(parent), MySong(song), Sprites(sprites),
+    : Canvas(parent), MySong(song), Painter(sprites),
       ViolinKey(MakeViolinKey(*spViolinKey.Require())), GlobalBuffer(ViewWidth, ViewHeight),
       WholeBackground(0, 0)
 {
@@ -190,52 +181,9 @@ void TBGraphics::DrawChord(int column)
   GlobalBuffer.DrawPicture(WholeBackground, x - ColumnWidth, 0, ColumnWidth,
                            WholeBackground.Height(), x - ColumnWidth, 0);
   const Chord& chord = *MySong.Song()->CurChords[column];
-  for (int i = 0; i < chord.NumberOfNotes(); ++i) {
-    const int position = chord.NotePosition(i);
-    CalculateAbsolutePosition(column, position, x, y);
-    const std::int32_t instrument = chord.Instrument(i);
-    if (const SeqSprite* sprite = InstrumentSprite(instrument)) {
-      const int left = x - 2 * sprite->Width();
-      const int top = y - sprite->Height();
-      if (instrument < 0)
-        sprite->PaintMutePicture(GlobalBuffer, left, top);
-      else
-        sprite->PaintSprite(GlobalBuffer, left, top, true);
-    }
-    const std::int32_t accidental = chord.SharpFlat(i);
-    if (accidental == 1)
-      PrintSharp(column, position, false);
-    else if (accidental == -1)
-      PrintFlat(column, position, false);
-  }
-  if (chord.Bookmark == -1 || chord.Bookmark > 0) {
-    const SeqSprite& flag = Sprites.BookmarkSprites[chord.Bookmark > 0 ? 1 : 0];
-    flag.PaintSprite(GlobalBuffer, x - flag.Width(), 0, false);
-  }
-  if (chord.NumberOfNotes() > 0)
-    DrawVolumeBar(x, chord.Volume);
-}
-
-// The bar is cut from the top of the volume-bar picture and stands on the bottom row. A
-// volume from a file may lie outside 1 to 16: the bar never leaves its strip.
-void TBGraphics::DrawVolumeBar(int x, std::int32_t volume)
-{
-  const std::shared_ptr<const Picture> bar = spVolumeBar();
-  if (!bar || volume <= 0)
-    return;
-  const std::int64_t rows = RowsPerVolume * std::int64_t{volume};
-  const int height = static_cast<int>(std::min<std::int64_t>(rows, ViewHeight - VolumeStripTop));
-  GlobalBuffer.DrawPicture(*bar, x - VolumeBarLeft, ViewHeight - height, VolumeBarWidth, height, 0,
-                           0);
-}
-
-// A value beyond the 19 instruments, which only a damaged file could bring, draws nothing.
-const SeqSprite* TBGraphics::InstrumentSprite(std::int32_t instrument) const
-{
-  const std::int64_t index = instrument < 0 ? -std::int64_t{instrument} - 1 : instrument;
-  if (index >= static_cast<std::int64_t>(Sprites.SpriteBib.size()))
-    return nullptr;
-  return &Sprites.SpriteBib[static_cast<std::size_t>(index)];
+  Painter.PaintNotes(GlobalBuffer, x, chord, ColumnPainter::MuteMarkSigns::Shown);
+  Painter.PaintFlag(GlobalBuffer, x, chord.Bookmark);
+  Painter.PaintVolumeBar(GlobalBuffer, x, chord);
 }
 
 void TBGraphics::CalculateAbsolutePosition(int column, int position, int& x, int& y) const
@@ -246,24 +194,18 @@ void TBGraphics::CalculateAbsolutePosition(int column, int position, int& x, int
 
 void TBGraphics::PrintSharp(int column, int position, bool shadow)
 {
-  PrintSign(Sprites.sharpSprite, column, position, SharpOffset, shadow);
+  int x = 0;
+  int y = 0;
+  CalculateAbsolutePosition(column, position, x, y);
+  Painter.PaintSharp(GlobalBuffer, x, position, shadow);
 }
 
 void TBGraphics::PrintFlat(int column, int position, bool shadow)
 {
-  PrintSign(Sprites.flatSprite, column, position, FlatOffset, shadow);
-}
-
-void TBGraphics::PrintSign(const SeqSprite& sign, int column, int position, QPoint offset,
-                           bool shadow)
-{
   int x = 0;
   int y = 0;
   CalculateAbsolutePosition(column, position, x, y);
-  if (shadow)
-    sign.PaintShadow(GlobalBuffer, x - offset.x(), y - offset.y(), false);
-  else
-    sign.PaintSprite(GlobalBuffer, x - offset.x(), y - offset.y(), false);
+  Painter.PaintFlat(GlobalBuffer, x, position, shadow);
 }
 
 // The screen holds the buffer as last shown, so only what changed since is copied.
@@ -284,7 +226,7 @@ bool TBGraphics::CalculateCursorPosition(int x, int y, int& column, int& positio
 
 int TBGraphics::CalculateYVolPos(int y) { return std::max(ViewHeight - y, 0); }
 
-std::int32_t TBGraphics::VolumeAt(int y) { return CalculateYVolPos(y) / RowsPerVolume + 1; }
+std::int32_t TBGraphics::VolumeAt(int y) { return CalculateYVolPos(y) / ColumnPainter::RowsPerVolume + 1; }
 
 int TBGraphics::Accidental() const
 {

@@ -4,9 +4,8 @@
 #include "model/TumboSong.h"
 #include "platform/Canvas.h"
 #include "platform/Picture.h"
+#include "view/ColumnPainter.h"
 #include "view/SpriteBank.h"
-
-#include <QPoint>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,21 +20,22 @@ class TBGraphics : public Canvas {
 public:
   static constexpr int ViewWidth = 960;
   static constexpr int ViewHeight = 377;
-  static constexpr int HighestPosition = 16;
+  static constexpr int HighestPosition = ColumnPainter::HighestPosition;
   // Each visible column's width, and the rows under the staff: two black rows, then the
   // volume strip.
-  static constexpr int ColumnWidth = 60;
-  static constexpr int BlackRow = 327;
-  static constexpr int VolumeStripTop = 329;
+  static constexpr int ColumnWidth = ColumnPainter::ColumnWidth;
+  static constexpr int BlackRow = ColumnPainter::BlackRow;
+  static constexpr int VolumeStripTop = ColumnPainter::VolumeStripTop;
 
   // The staff's rows: staff position p (0 lowest) is drawn centred on row PositionToY(p), and
   // a pointer in the note area at row y points at position YToPosition(y), the one whose row
   // lies from 10 rows above y to 4 rows below it; the rows below the lowest band count as
   // the lowest position.
-  static constexpr int PositionToY(int position) { return LowestRow - RowsPerPosition * position; }
+  static constexpr int PositionToY(int position) { return ColumnPainter::PositionToY(position); }
   static constexpr int YToPosition(int y)
   {
-    return std::min((LowestRow + 10 - y) / RowsPerPosition, HighestPosition);
+    return std::min((ColumnPainter::LowestRow + 10 - y) / ColumnPainter::RowsPerPosition,
+                    HighestPosition);
   }
 
   // song is the application's song slot, read afresh at every use because the window
@@ -89,10 +89,6 @@ private:
   static int CalculateYVolPos(int y);
   void PrintSharp(int column, int position, bool shadow);
   void PrintFlat(int column, int position, bool shadow);
-
-  // The sign's top-left corner stands offset left of and above the note's anchor.
-  void PrintSign(const SeqSprite& sign, int column, int position, QPoint offset, bool shadow);
-  void DrawVolumeBar(int x, std::int32_t volume);
   static std::int32_t VolumeAt(int y);
   void HoverTopStrip(int x, int y);
   void HoverNote(int x, int y);
@@ -102,14 +98,10 @@ private:
   void SetVisibleVolumes(std::int32_t volume);
   int Accidental() const;
   int MarginWidth() const { return ViolinKey->Width(); }
-  const SeqSprite* InstrumentSprite(std::int32_t instrument) const;
   void ShowBuffer();
 
-  static constexpr int LowestRow = 310;
-  static constexpr int RowsPerPosition = 15;
-
   SongSlot& MySong;
-  const SpriteBank& Sprites;
+  ColumnPainter Painter;
 
   std::shared_ptr<const Picture> MeasureBackground;
   std::shared_ptr<const Picture> ViolinKey;

@@ -1,3 +1,4 @@
+#include "PlayFewFrames.h"
 #include "SongRoundTrip.h"
 
 #include <QFile>
@@ -7,9 +8,15 @@
 #include <cstdlib>
 #include <memory>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+  StartOffscreenApplication(argc, argv);
+  return 0;
+}
+
 // Feeds arbitrary bytes to the song file reader as a file. Whatever it reads, the current song
 // is either the old one or a complete new one, and the window is usable again afterwards; a
-// song it accepts saves and reopens as the same song and the same file.
+// song it accepts saves and reopens as the same song and the same file, and plays.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   static QTemporaryDir folder;
@@ -44,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (song->NumberOfChords() < TumboSong::VisibleChords || song->CurChords[0] != song->FirstChord ||
       song->BeatsPerMinute < 1 || song->BeatsPerMinute > 9999 || song->MeasureLength < 1 || song->MeasureLength > 6)
     std::abort();
-  if (!refused)
+  if (!refused) {
     RequireSavesAndReopensIdentically(slot, synth, folder.path());
+    PlayFewFrames(song);
+  }
   return 0;
 }

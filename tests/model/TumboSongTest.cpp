@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 void ExpectWindowAt(const TumboSong& song, int first)
@@ -139,4 +141,59 @@ TEST(TumboSong, DroppingAMillionColumnsDoesNotRecurse)
   EXPECT_EQ(held->ChordNumber, 1'000'000);
   EXPECT_NE(held->NextChord, nullptr);
   EXPECT_TRUE(held->PrevChord.expired());
+}
+
+TEST(TumboSong, AJumpFindsItsColumnHoweverTheChainWasBuilt)
+{
+  TumboSong song = NewSong();
+  while (song.NumberOfChords() < 100)
+    song.AppendChord();
+  for (const int first : {50, 86, 0, 37, -5}) {
+    SCOPED_TRACE(first);
+    song.SetCurrentFirstChord(first);
+    ExpectWindowAt(song, std::max(first, 0));
+  }
+  // Past the end the song grows so that 14 columns start there, and later jumps see them.
+  song.SetCurrentFirstChord(120);
+  ExpectWindowAt(song, 120);
+  EXPECT_EQ(song.NumberOfChords(), 134);
+  song.SetCurrentFirstChord(99);
+  ExpectWindowAt(song, 99);
+  ExpectChainIsConsistent(song);
+
+  // A chain put in by hand, as the file reader builds one.
+  auto first = std::make_shared<Chord>(0);
+  song.FirstChord = first;
+  song.LastChord = first;
+  while (song.NumberOfChords() < 40)
+    song.AppendChord();
+  song.SetCurrentFirstChord(20);
+  ExpectWindowAt(song, 20);
+  ChordRef chord = first;
+  while (chord->ChordNumber < 20)
+    chord = chord->NextChord;
+  EXPECT_EQ(song.CurChords[0], chord);
+}
+
+TEST(TumboSong, TheMarksRevisionMovesWithEveryMarkEditAndNoTwoSongsShareIt)
+{
+  TumboSong song = NewSong();
+  TumboSong other = NewSong();
+  EXPECT_NE(song.MarksRevision(), other.MarksRevision());
+  auto revision = song.MarksRevision();
+  ASSERT_TRUE(song.EditBookmark(*song.CurChords[3], -1));
+  EXPECT_NE(song.MarksRevision(), revision);
+  revision = song.MarksRevision();
+  ASSERT_TRUE(song.EditBookmark(*song.CurChords[3], 0));
+  EXPECT_NE(song.MarksRevision(), revision);
+  revision = song.MarksRevision();
+  // A refused edit changes nothing.
+  ASSERT_TRUE(song.EditBookmark(*song.CurChords[5], 200));
+  revision = song.MarksRevision();
+  EXPECT_FALSE(song.EditBookmark(*song.CurChords[5], -1));
+  EXPECT_EQ(song.MarksRevision(), revision);
+  song.MoveCurrentFirstChord(4);
+  EXPECT_EQ(song.MarksRevision(), revision);
+  song.CreateNewSong();
+  EXPECT_NE(song.MarksRevision(), revision);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/SongConstants.h"
+#include "common/SongConstants.h"
 #include "model/SongSlot.h"
 #include "transport/FrameTimer.h"
 #include "transport/NoteOutput.h"

@@ -213,3 +213,79 @@ TEST_F(TBScrollBarTest, ARepeatStopsWhenAModalWindowTookTheRelease)
   EXPECT_FALSE(Bar.ScrollTimer().IsActive());
   EXPECT_EQ(FirstVisible(), 4);
 }
+
+namespace {
+
+// The marker rows as the marks define them: each mark's marker drawn pixel by pixel in the
+// marks' order onto the bar's background colour.
+Picture MarkerRowsDrawnMarkByMark(const TBScrollBar& bar, const TumboSong& song)
+{
+  Picture rows(TBScrollBar::BarWidth, 14);
+  rows.ForeColor = 0xB8D6CF;
+  rows.FillRect(0, 0, rows.Width(), rows.Height());
+  for (const std::int32_t b : song.Bookmarks) {
+    const int x = bar.MarkerX(b);
+    for (int row = 0; row < 2; ++row)
+      for (int dx = 0; dx <= 9; ++dx)
+        rows.SetPixel(x + dx, row, 0x000099);
+    int inset = -1;
+    for (int row = 2; row < 14; ++row) {
+      if (row % 3 == 0)
+        ++inset;
+      for (const int dx : {1 + inset, 2 + inset, 7 - inset, 8 - inset})
+        rows.SetPixel(x + dx, row, 0x000099);
+      for (int dx = 3 + inset; dx <= 6 - inset; ++dx)
+        rows.SetPixel(x + dx, row, 0x1111FF);
+    }
+  }
+  return rows;
+}
+
+::testing::AssertionResult MarkerRowsAre(const Picture& screen, const Picture& expected)
+{
+  for (int y = 0; y < expected.Height(); ++y)
+    for (int x = 0; x < expected.Width(); ++x)
+      if (screen.Pixel(x, y) != expected.Pixel(x, y))
+        return ::testing::AssertionFailure() << "differs at " << x << "," << y;
+  return ::testing::AssertionSuccess();
+}
+
+}
+
+// Many marks share a pixel in a long song; overlapping markers keep the later one on top.
+TEST_F(TBScrollBarTest, MarkersOfALongSongLookAsIfDrawnOneByOne)
+{
+  Lengthen(5000);
+  for (int b = 0; b < 5000; b += 7)
+    ASSERT_TRUE(Song().EditBookmark(*ChordAt(b), b % 2 ? -1 : 90));
+  Bar.RefreshScrollbar();
+  EXPECT_TRUE(MarkerRowsAre(Bar.Screen(), MarkerRowsDrawnMarkByMark(Bar, Song())));
+}
+
+// The markers are drawn again only when the marks or the song change, and then at once.
+TEST_F(TBScrollBarTest, MarkersFollowEveryChangeOfTheMarksAndTheSong)
+{
+  const auto expectMarkers = [this] {
+    Bar.RefreshScrollbar();
+    EXPECT_TRUE(MarkerRowsAre(Bar.Screen(), MarkerRowsDrawnMarkByMark(Bar, Song())));
+  };
+  ASSERT_TRUE(Song().EditBookmark(*ChordAt(0), -1));
+  expectMarkers();
+  ASSERT_TRUE(Song().EditBookmark(*ChordAt(0), 0));
+  ASSERT_TRUE(Song().EditBookmark(*ChordAt(28), -1));
+  expectMarkers();
+  // A longer song moves every marker.
+  Lengthen(60);
+  expectMarkers();
+  Song().MoveCurrentFirstChord(20);
+  expectMarkers();
+  // Another song with as many marks.
+  auto other = std::make_shared<TumboSong>();
+  other->CreateNewSong();
+  while (other->NumberOfChords() < 60)
+    other->AppendChord();
+  ASSERT_TRUE(other->EditBookmark(*other->CurChords[9], -1));
+  Slot.Replace(other);
+  expectMarkers();
+  EXPECT_EQ(Bar.Screen().Pixel(Bar.MarkerX(9) + 4, 13), 0x000099u);
+}
