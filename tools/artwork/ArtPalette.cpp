@@ -36,6 +36,14 @@ std::optional<QRgb> Colour(char symbol)
   case 's': return qRgb(250, 212, 164);
   case 't': return qRgb(58, 168, 160);
   case 'T': return qRgb(120, 208, 196);
+  // Pale tints: the light inner rims and highlights that keep a muted figure's edge and
+  // features apart from its neighbours' dark outlines.
+  case 'q': return qRgb(252, 200, 208);
+  case 'L': return qRgb(200, 236, 150);
+  case 'i': return qRgb(228, 206, 250);
+  case 'z': return qRgb(255, 238, 156);
+  case 'a': return qRgb(184, 236, 228);
+  case 'j': return qRgb(252, 150, 140);
   case 'f': return qRgb(236, 234, 224);  // button face
   case 'F': return qRgb(176, 176, 170);  // button shade
   default: return std::nullopt;
