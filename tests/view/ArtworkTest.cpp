@@ -250,7 +250,7 @@ double InkShare(const char* file)
 constexpr int StaffStep = 15;
 // A muted pixel this dark reads as outline, one this light as the rim inside it.
 constexpr int OutlineGrey = 80;
-constexpr int RimGrey = 120;
+constexpr int RimGrey = 130;
 // The outline and a dark shade beside it, doubled: a rim deeper inside no longer reads as one.
 constexpr int OutlineWidth = 4;
 
