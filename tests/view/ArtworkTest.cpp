@@ -501,11 +501,13 @@ TEST(Artwork, TouchingColoursStayApartWhenMuted)
           if (here != there && here != key && there != key && here != ink && there != ink)
             touching.insert(std::minmax(here, there));
         }
-    for (const auto& [one, other] : touching)
+    for (const auto& [one, other] : touching) {
       // Two dark shades side by side are one outline, not two features.
-      if (SeqSprite::GreyValue(one) >= OutlineGrey || SeqSprite::GreyValue(other) >= OutlineGrey)
+      if (SeqSprite::GreyValue(one) >= OutlineGrey || SeqSprite::GreyValue(other) >= OutlineGrey) {
         EXPECT_GE(std::abs(SeqSprite::GreyValue(one) - SeqSprite::GreyValue(other)), LeastGreyStep)
             << std::hex << one << " beside " << other;
+      }
+    }
   }
 }
 
