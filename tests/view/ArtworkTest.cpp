@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -29,31 +31,63 @@ struct Shipped {
 };
 
 const std::vector<Shipped> Pictures = {
-    {"Tumbo.png", Use::Instrument}, {"Fennic.png", Use::Instrument}, {"Dorli.png", Use::Instrument},
-    {"Star.png", Use::Instrument}, {"Flower.png", Use::Instrument}, {"Pocketo.png", Use::Instrument},
-    {"Dog.png", Use::Instrument}, {"Cat.png", Use::Instrument}, {"Pig.png", Use::Instrument},
-    {"Swan.png", Use::Instrument}, {"Face.png", Use::Instrument}, {"Plane.png", Use::Instrument},
-    {"Ship.png", Use::Instrument}, {"Car.png", Use::Instrument}, {"Heart.png", Use::Instrument},
-    {"Coin.png", Use::Instrument}, {"Flower2.png", Use::Instrument}, {"Maskel.png", Use::Instrument},
+    {"Tumbo.png", Use::Instrument},
+    {"Fennic.png", Use::Instrument},
+    {"Dorli.png", Use::Instrument},
+    {"Star.png", Use::Instrument},
+    {"Flower.png", Use::Instrument},
+    {"Pocketo.png", Use::Instrument},
+    {"Dog.png", Use::Instrument},
+    {"Cat.png", Use::Instrument},
+    {"Pig.png", Use::Instrument},
+    {"Swan.png", Use::Instrument},
+    {"Face.png", Use::Instrument},
+    {"Plane.png", Use::Instrument},
+    {"Ship.png", Use::Instrument},
+    {"Car.png", Use::Instrument},
+    {"Heart.png", Use::Instrument},
+    {"Coin.png", Use::Instrument},
+    {"Flower2.png", Use::Instrument},
+    {"Maskel.png", Use::Instrument},
     {"Ghost.png", Use::Instrument},
-    {"flat.png", Use::Accidental}, {"sharp.png", Use::Accidental},
-    {"bookmark_big_blue.png", Use::Flag}, {"bookmark_big_orange.png", Use::Flag},
-    {"TumboRunning.png", Use::Runner}, {"TumboStanding.png", Use::Runner}, {"TumboJumping.png", Use::Runner},
-    {"PlayButton_Disabled.png", Use::ToolButton}, {"PlayButton_Enabled.png", Use::ToolButton},
-    {"StopButton_Disabled.png", Use::ToolButton}, {"StopButton_Enabled.png", Use::ToolButton},
-    {"LoopButton_Disabled.png", Use::ToolButton}, {"LoopButton_Enabled.png", Use::ToolButton},
-    {"2per4.png", Use::ToolButton}, {"2per4my.png", Use::ToolButton},
-    {"3per4.png", Use::ToolButton}, {"3per4my.png", Use::ToolButton},
-    {"4per4.png", Use::ToolButton}, {"4per4my.png", Use::ToolButton},
-    {"5per4.png", Use::ToolButton}, {"5per4my.png", Use::ToolButton},
-    {"6per4.png", Use::ToolButton}, {"6per4my.png", Use::ToolButton},
-    {"Eraser_Disabled.png", Use::ToolButton}, {"Eraser_Enabled.png", Use::ToolButton},
-    {"Mute_Disabled.png", Use::ToolButton}, {"Mute_Enabled.png", Use::ToolButton},
-    {"ScrollLeftFast.png", Use::ScrollButton}, {"ScrollLeftFastPressed.png", Use::ScrollButton},
-    {"ScrollLeft.png", Use::ScrollButton}, {"ScrollLeftPressed.png", Use::ScrollButton},
-    {"ScrollRight.png", Use::ScrollButton}, {"ScrollRightPressed.png", Use::ScrollButton},
-    {"ScrollRightFast.png", Use::ScrollButton}, {"ScrollRightFastPressed.png", Use::ScrollButton},
-    {"ViolinKey.png", Use::Clef}, {"VolumeBar.png", Use::VolumeBar}, {"kvex_logo.png", Use::Logo},
+    {"flat.png", Use::Accidental},
+    {"sharp.png", Use::Accidental},
+    {"bookmark_big_blue.png", Use::Flag},
+    {"bookmark_big_orange.png", Use::Flag},
+    {"TumboRunning.png", Use::Runner},
+    {"TumboStanding.png", Use::Runner},
+    {"TumboJumping.png", Use::Runner},
+    {"PlayButton_Disabled.png", Use::ToolButton},
+    {"PlayButton_Enabled.png", Use::ToolButton},
+    {"StopButton_Disabled.png", Use::ToolButton},
+    {"StopButton_Enabled.png", Use::ToolButton},
+    {"LoopButton_Disabled.png", Use::ToolButton},
+    {"LoopButton_Enabled.png", Use::ToolButton},
+    {"2per4.png", Use::ToolButton},
+    {"2per4my.png", Use::ToolButton},
+    {"3per4.png", Use::ToolButton},
+    {"3per4my.png", Use::ToolButton},
+    {"4per4.png", Use::ToolButton},
+    {"4per4my.png", Use::ToolButton},
+    {"5per4.png", Use::ToolButton},
+    {"5per4my.png", Use::ToolButton},
+    {"6per4.png", Use::ToolButton},
+    {"6per4my.png", Use::ToolButton},
+    {"Eraser_Disabled.png", Use::ToolButton},
+    {"Eraser_Enabled.png", Use::ToolButton},
+    {"Mute_Disabled.png", Use::ToolButton},
+    {"Mute_Enabled.png", Use::ToolButton},
+    {"ScrollLeftFast.png", Use::ScrollButton},
+    {"ScrollLeftFastPressed.png", Use::ScrollButton},
+    {"ScrollLeft.png", Use::ScrollButton},
+    {"ScrollLeftPressed.png", Use::ScrollButton},
+    {"ScrollRight.png", Use::ScrollButton},
+    {"ScrollRightPressed.png", Use::ScrollButton},
+    {"ScrollRightFast.png", Use::ScrollButton},
+    {"ScrollRightFastPressed.png", Use::ScrollButton},
+    {"ViolinKey.png", Use::Clef},
+    {"VolumeBar.png", Use::VolumeBar},
+    {"kvex_logo.png", Use::Logo},
 };
 
 constexpr QRgb White = 0xFFFFFF;
@@ -167,9 +201,9 @@ QRgb InkOf(const QImage& picture)
       if (!background(x, y) &&
           (background(x - 1, y) || background(x + 1, y) || background(x, y - 1) || background(x, y + 1)))
         ++border[Colour(picture, x, y)];
-  return std::max_element(border.begin(), border.end(), [](const auto& a, const auto& b) {
-           return a.second < b.second;
-         })->first;
+  return std::max_element(border.begin(), border.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
 }
 
 // What a note of the instrument covers on the score: its sprite doubled, ending left of the
@@ -185,6 +219,116 @@ std::vector<bool> NoteCover(const char* file)
     for (int x = 0; x < Side; ++x)
       cover.push_back(score.Pixel(x, y) != White);
   return cover;
+}
+
+// Overlap of two notes' covers: the pixels both cover over the pixels either covers.
+double Overlap(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+  int both = 0, either = 0;
+  for (size_t pixel = 0; pixel < a.size(); ++pixel) {
+    both += a[pixel] && b[pixel];
+    either += a[pixel] || b[pixel];
+  }
+  return static_cast<double>(both) / either;
+}
+
+// The share of the figure's pixels drawn in its outline colour.
+double InkShare(const char* file)
+{
+  const QImage picture = Load(file);
+  const QRgb key = Colour(picture, 0, 0), ink = InkOf(picture);
+  int inked = 0, figure = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      figure += Colour(picture, x, y) != key;
+      inked += Colour(picture, x, y) == ink;
+    }
+  return static_cast<double>(inked) / figure;
+}
+
+// Staff rows are 15 pixels apart: a note one step higher stands this much higher.
+constexpr int StaffStep = 15;
+// A muted pixel this dark reads as outline, one this light as the rim inside it.
+constexpr int OutlineGrey = 80;
+constexpr int RimGrey = 130;
+// The outline and a dark shade beside it, doubled: a rim deeper inside no longer reads as one.
+constexpr int OutlineWidth = 4;
+
+// Two muted notes of a column one step apart, the lower added first or last, as the score
+// view paints them on its staff colour. Along the edge of the note painted last that lies
+// over the other note: the share of pixel columns where, right behind the dark outline, a
+// light rim follows.
+double LitEdgeOverNeighbour(const char* lowerFile, const char* upperFile, bool lowerOnTop)
+{
+  const SeqSprite lower = InstrumentSprite(lowerFile), upper = InstrumentSprite(upperFile);
+  Picture score(64, 96);
+  score.ForeColor = 0xC8E8E0;
+  score.FillRect(0, 0, score.Width(), score.Height());
+  const int lowerY = 56, upperY = lowerY - StaffStep;
+  const QPoint lowerAt(32 - 2 * lower.Width(), lowerY - lower.Height());
+  const QPoint upperAt(32 - 2 * upper.Width(), upperY - upper.Height());
+  const SeqSprite& under = lowerOnTop ? upper : lower;
+  const SeqSprite& over = lowerOnTop ? lower : upper;
+  const QPoint underAt = lowerOnTop ? upperAt : lowerAt, overAt = lowerOnTop ? lowerAt : upperAt;
+  under.PaintMutePicture(score, underAt.x(), underAt.y());
+  over.PaintMutePicture(score, overAt.x(), overAt.y());
+
+  const QImage overPicture = Load(lowerOnTop ? lowerFile : upperFile);
+  const QImage underPicture = Load(lowerOnTop ? upperFile : lowerFile);
+  const auto opaque = [](const QImage& picture, QPoint at, int x, int y) {
+    const int sx = (x - at.x()) / 2, sy = (y - at.y()) / 2;
+    return x >= at.x() && y >= at.y() && picture.valid(sx, sy) && Colour(picture, sx, sy) != Colour(picture, 0, 0);
+  };
+  // The upper note's bottom edge faces down, the lower note's top edge up.
+  const int inward = lowerOnTop ? 1 : -1;
+  int edges = 0, lit = 0;
+  for (int x = 0; x < score.Width(); ++x) {
+    int edge = -1;
+    for (int y = 0; y < score.Height(); ++y)
+      if (opaque(overPicture, overAt, x, y) && (edge < 0 || !lowerOnTop))
+        edge = y;
+    if (edge < 0 || !opaque(underPicture, underAt, x, edge - inward))
+      continue;
+    // Only where the edge runs across: at the figure's sides, where the pixel inside the edge
+    // is outline too, the notes part sideways, not by a rim.
+    const int inside = edge + 2 * inward;
+    if (!opaque(overPicture, overAt, x, inside) || !opaque(overPicture, overAt, x - 2, inside) ||
+        !opaque(overPicture, overAt, x + 2, inside) || !opaque(overPicture, overAt, x, inside + 2) ||
+        !opaque(overPicture, overAt, x, inside - 2))
+      continue;
+    ++edges;
+    int y = edge;
+    for (int depth = 0;
+         depth < OutlineWidth && opaque(overPicture, overAt, x, y) && Red(score.Pixel(x, y)) < OutlineGrey; ++depth)
+      y += inward;
+    lit += opaque(overPicture, overAt, x, y) && Red(score.Pixel(x, y)) >= RimGrey;
+  }
+  return edges == 0 ? 1.0 : static_cast<double>(lit) / edges;
+}
+
+// The widths of the sign's stems: runs of adjacent pixel columns that each hold an unbroken
+// vertical ink stroke over at least half the sign's height.
+std::vector<int> StemWidths(const char* file)
+{
+  const QImage picture = Load(file);
+  const QRgb key = Colour(picture, 0, 0);
+  const QRect figure = Figure(picture, key);
+  std::vector<int> widths;
+  int run = 0;
+  for (int x = 0; x <= picture.width(); ++x) {
+    int longest = 0, stroke = 0;
+    for (int y = 0; x < picture.width() && y < picture.height(); ++y) {
+      stroke = Colour(picture, x, y) != key ? stroke + 1 : 0;
+      longest = std::max(longest, stroke);
+    }
+    if (2 * longest >= figure.height()) {
+      ++run;
+    } else if (run > 0) {
+      widths.push_back(run);
+      run = 0;
+    }
+  }
+  return widths;
 }
 
 }
@@ -321,15 +465,62 @@ TEST(Artwork, NoTwoInstrumentsShareAnOutline)
   for (const char* file : files)
     covers.push_back(NoteCover(file));
   for (size_t a = 0; a < files.size(); ++a)
-    for (size_t b = a + 1; b < files.size(); ++b) {
-      int both = 0, either = 0;
-      for (size_t pixel = 0; pixel < covers[a].size(); ++pixel) {
-        both += covers[a][pixel] && covers[b][pixel];
-        either += covers[a][pixel] || covers[b][pixel];
-      }
+    for (size_t b = a + 1; b < files.size(); ++b)
       // A muted note shows only its outline and a grey: the outline must tell them apart.
-      EXPECT_LE(static_cast<double>(both) / either, 0.90) << files[a] << " and " << files[b];
+      EXPECT_LE(Overlap(covers[a], covers[b]), 0.90) << files[a] << " and " << files[b];
+}
+
+TEST(Artwork, InventedCharactersStandOutOfTheRoundBody)
+{
+  // Without a feature outside the round body, these read as one more round face.
+  const std::vector<const char*> invented = {"Fennic.png", "Dorli.png", "Pocketo.png", "Maskel.png"};
+  for (const char* character : invented) {
+    const std::vector<bool> cover = NoteCover(character);
+    for (const char* other : InstrumentFiles())
+      if (std::string(other) != character) {
+        EXPECT_LE(Overlap(cover, NoteCover(other)), 0.80) << character << " and " << other;
+      }
+  }
+}
+
+TEST(Artwork, TouchingColoursStayApartWhenMuted)
+{
+  // Petals and centre, leaves and pot, mask and skin: where two colours of a figure meet
+  // without an outline between them, their muted greys must still differ clearly.
+  constexpr int LeastGreyStep = 18;
+  for (const char* file : InstrumentFiles()) {
+    SCOPED_TRACE(file);
+    const QImage picture = Load(file);
+    const QRgb key = Colour(picture, 0, 0), ink = InkOf(picture);
+    std::set<std::pair<QRgb, QRgb>> touching;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        for (const QPoint next : {QPoint(x + 1, y), QPoint(x, y + 1)}) {
+          const QRgb here = Colour(picture, x, y);
+          const QRgb there = picture.valid(next) ? Colour(picture, next.x(), next.y()) : key;
+          if (here != there && here != key && there != key && here != ink && there != ink)
+            touching.insert(std::minmax(here, there));
+        }
+    for (const auto& [one, other] : touching) {
+      // Two dark shades side by side are one outline, not two features.
+      if (SeqSprite::GreyValue(one) >= OutlineGrey || SeqSprite::GreyValue(other) >= OutlineGrey) {
+        EXPECT_GE(std::abs(SeqSprite::GreyValue(one) - SeqSprite::GreyValue(other)), LeastGreyStep)
+            << std::hex << one << " beside " << other;
+      }
     }
+  }
+}
+
+TEST(Artwork, StackedMutedNeighboursKeepALightRimBetweenThem)
+{
+  // A column's notes one step apart overlap by half a figure; when both are muted only a
+  // light rim inside the outline of the one in front keeps them from closing into one block.
+  const std::vector<const char*> files = InstrumentFiles();
+  for (const char* lower : files)
+    for (const char* upper : files)
+      for (const bool lowerOnTop : {false, true})
+        EXPECT_GE(LitEdgeOverNeighbour(lower, upper, lowerOnTop), 0.75)
+            << upper << " one step above " << lower << (lowerOnTop ? ", the lower in front" : ", the upper in front");
 }
 
 TEST(Artwork, MutedInstrumentsStayLightInsideTheirOutline)
@@ -356,35 +547,46 @@ TEST(Artwork, MutedInstrumentsStayLightInsideTheirOutline)
 
 TEST(Artwork, InkOutlinesTheFiguresWithoutFillingThem)
 {
-  double total = 0;
-  const std::vector<const char*> files = InstrumentFiles();
-  for (const char* file : files) {
+  // Selective outlines: about 30 % ink, the rest of the edge in dark shades of the fill.
+  std::vector<double> shares;
+  for (const char* file : InstrumentFiles()) {
     SCOPED_TRACE(file);
-    const QImage picture = Load(file);
-    const QRgb key = Colour(picture, 0, 0), ink = InkOf(picture);
-    int inked = 0, figure = 0;
-    for (int y = 0; y < picture.height(); ++y)
-      for (int x = 0; x < picture.width(); ++x) {
-        figure += Colour(picture, x, y) != key;
-        inked += Colour(picture, x, y) == ink;
-      }
-    const double share = static_cast<double>(inked) / figure;
-    EXPECT_LE(share, 0.40);
-    total += share;
+    const double share = InkShare(file);
+    EXPECT_GE(share, 0.22);
+    EXPECT_LE(share, 0.34);
+    shares.push_back(share);
   }
-  EXPECT_LE(total / files.size(), 0.35);
+  std::sort(shares.begin(), shares.end());
+  const double median = shares[shares.size() / 2];
+  EXPECT_GE(median, 0.27);
+  EXPECT_LE(median, 0.32);
+}
+
+TEST(Artwork, SignsStandOnTwoPixelStems)
+{
+  // Drawn at single size beside doubled figures, a one-pixel stroke is lost on a staff line.
+  EXPECT_EQ(StemWidths("sharp.png"), (std::vector<int>{2, 2}));
+  EXPECT_EQ(StemWidths("flat.png"), (std::vector<int>{2}));
 }
 
 TEST(Artwork, HeldAndSelectedLooksDifferFromThePlainOnes)
 {
   const std::vector<std::pair<const char*, const char*>> pairs = {
-      {"PlayButton_Disabled.png", "PlayButton_Enabled.png"}, {"StopButton_Disabled.png", "StopButton_Enabled.png"},
-      {"LoopButton_Disabled.png", "LoopButton_Enabled.png"}, {"2per4.png", "2per4my.png"},
-      {"3per4.png", "3per4my.png"}, {"4per4.png", "4per4my.png"}, {"5per4.png", "5per4my.png"},
-      {"6per4.png", "6per4my.png"}, {"Eraser_Disabled.png", "Eraser_Enabled.png"},
-      {"Mute_Disabled.png", "Mute_Enabled.png"}, {"ScrollLeftFast.png", "ScrollLeftFastPressed.png"},
-      {"ScrollLeft.png", "ScrollLeftPressed.png"}, {"ScrollRight.png", "ScrollRightPressed.png"},
-      {"ScrollRightFast.png", "ScrollRightFastPressed.png"}, {"bookmark_big_blue.png", "bookmark_big_orange.png"},
+      {"PlayButton_Disabled.png", "PlayButton_Enabled.png"},
+      {"StopButton_Disabled.png", "StopButton_Enabled.png"},
+      {"LoopButton_Disabled.png", "LoopButton_Enabled.png"},
+      {"2per4.png", "2per4my.png"},
+      {"3per4.png", "3per4my.png"},
+      {"4per4.png", "4per4my.png"},
+      {"5per4.png", "5per4my.png"},
+      {"6per4.png", "6per4my.png"},
+      {"Eraser_Disabled.png", "Eraser_Enabled.png"},
+      {"Mute_Disabled.png", "Mute_Enabled.png"},
+      {"ScrollLeftFast.png", "ScrollLeftFastPressed.png"},
+      {"ScrollLeft.png", "ScrollLeftPressed.png"},
+      {"ScrollRight.png", "ScrollRightPressed.png"},
+      {"ScrollRightFast.png", "ScrollRightFastPressed.png"},
+      {"bookmark_big_blue.png", "bookmark_big_orange.png"},
   };
   for (const auto& [plain, other] : pairs) {
     SCOPED_TRACE(other);

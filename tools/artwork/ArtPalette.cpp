@@ -14,7 +14,7 @@ std::optional<QRgb> Colour(char symbol)
   case 'd': return qRgb(88, 90, 104);
   case 'r': return qRgb(222, 64, 60);
   case 'R': return qRgb(150, 36, 44);
-  case 'h': return qRgb(240, 100, 92);   // coral: red fills that stay light when muted
+  case 'h': return qRgb(240, 100, 92);  // coral: red fills that stay light when muted
   case 'p': return qRgb(248, 168, 176);
   case 'P': return qRgb(214, 96, 128);
   case 'o': return qRgb(246, 148, 44);
@@ -35,7 +35,16 @@ std::optional<QRgb> Colour(char symbol)
   case 'm': return qRgb(92, 56, 32);
   case 's': return qRgb(250, 212, 164);
   case 't': return qRgb(58, 168, 160);
+  case 'D': return qRgb(28, 100, 104);  // dark teal: the teal figures' selective outline
   case 'T': return qRgb(120, 208, 196);
+  // Pale tints: the light inner rims and highlights that keep a muted figure's edge and
+  // features apart from its neighbours' dark outlines.
+  case 'q': return qRgb(252, 200, 208);
+  case 'L': return qRgb(200, 236, 150);
+  case 'i': return qRgb(228, 206, 250);
+  case 'z': return qRgb(255, 238, 156);
+  case 'a': return qRgb(184, 236, 228);
+  case 'j': return qRgb(252, 150, 140);
   case 'f': return qRgb(236, 234, 224);  // button face
   case 'F': return qRgb(176, 176, 170);  // button shade
   default: return std::nullopt;
