@@ -69,8 +69,7 @@ Sequencer::Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInte
     , Sprites(sprites)
     , MidiOutput(midiOutput)
     , SoundFonts(soundFonts)
-    , Synthesizer(midiOutput)
-    , MenuChecks(soundFonts)
+    , SongSoundFonts(midiOutput, soundFonts)
     , Preview(midiOutput)
     , OwnSheets(this)
     , TheMenuBar(menuBar)
@@ -126,7 +125,6 @@ void Sequencer::CreateControls()
     Guarded([&] { MainDisplay_AddBookmark(chord, speedMark); });
   };
   View->DeleteBookmark = [this](ChordRef chord) { Guarded([&] { MainDisplay_DeleteBookmark(chord); }); };
-  DisplayAdapter = std::make_unique<ScoreViewDisplay>(*View);
 
   ToolBar = new TBToolBar(MySong, content);
   ToolBar->setObjectName(QStringLiteral("BottomToolBar"));
@@ -177,7 +175,7 @@ void Sequencer::AddMenuHandlers()
 
 void Sequencer::Event_Open()
 {
-  FileIO = std::make_unique<FileInputOutput>(MySong, Synthesizer, MenuChecks);
+  FileIO = std::make_unique<FileInputOutput>(MySong, SongSoundFonts);
   auto song = std::make_shared<TumboSong>();
   song->CreateNewSong();
   MySong.Replace(std::move(song));
@@ -471,7 +469,7 @@ void Sequencer::FileOpen_Action()
     return;
   StopPlayback();
   const QString old = FileIO->SFile;
-  FileIO = std::make_unique<FileInputOutput>(MySong, Synthesizer, MenuChecks);
+  FileIO = std::make_unique<FileInputOutput>(MySong, SongSoundFonts);
   FileIO->SetFile(old);
   FileIO->Open(*this);
 }
