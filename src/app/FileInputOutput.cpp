@@ -28,13 +28,15 @@ FileInputOutput::FileInputOutput(SongSlot& mySong, SongSoundFontSetting& soundFo
 
 bool FileInputOutput::WriteFile(const QString& file, Sequencer& window)
 {
+  const bool existed = QFileInfo::exists(file);
   QString reason;
   if (SongFileWriter::Save(file, *MySong.Song(), SoundFonts.Current(), reason))
     return true;
+  // Only a file that was there can have been kept.
+  const QString kept = existed ? QStringLiteral(" The file on disk was left as it was.") : QString();
   window.WindowSheets().ShowError(
       QStringLiteral("Save"), QStringLiteral("The song could not be saved."),
-      QStringLiteral("Quavorn could not write \"%1\": %2. The file on disk was left as it was.")
-          .arg(QDir::toNativeSeparators(file), reason));
+      QStringLiteral("Quavorn could not write \"%1\": %2.%3").arg(QDir::toNativeSeparators(file), reason, kept));
   return false;
 }
 
@@ -62,7 +64,8 @@ void FileInputOutput::Save(Sequencer& window)
 
 void FileInputOutput::SaveAs(Sequencer& window)
 {
-  QString file = window.WindowSheets().ChooseFileToSave(QuavornFileTypes::TextXML(), QStringLiteral("MySong.qvn"));
+  QString file = window.WindowSheets().ChooseFileToSave(QStringLiteral("Save As"), QuavornFileTypes::TextXML(),
+                                                        SongFolder(), QStringLiteral("MySong.qvn"));
   // A cancelled dialog keeps the song's file.
   if (file.isEmpty())
     return;
@@ -96,9 +99,15 @@ void FileInputOutput::SetFile(const QString& file)
   SFile = file;
 }
 
+QString FileInputOutput::SongFolder() const
+{
+  return SFile.isEmpty() ? QString() : QFileInfo(SFile).absolutePath();
+}
+
 void FileInputOutput::Open(Sequencer& window)
 {
-  OpenFile(window.WindowSheets().ChooseFileToOpen(QuavornFileTypes::TextXML()), window);
+  OpenFile(window.WindowSheets().ChooseFileToOpen(QStringLiteral("Open"), QuavornFileTypes::TextXML(), SongFolder()),
+           window);
 }
 
 void FileInputOutput::OpenFile(const QString& file, Sequencer& window)

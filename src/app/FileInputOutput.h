@@ -22,6 +22,8 @@ public:
   virtual QString GetFileName() const;
   virtual void DiscardFile();
   virtual void SetFile(const QString& file);
+  // The song file's folder, where the file dialogs open; empty while the song is untitled.
+  QString SongFolder() const;
 
   // The window's song file; empty while the song is untitled.
   QString SFile;

@@ -187,7 +187,10 @@ void Sequencer::SetFileHasChanged(bool changed)
 {
   mFileHasChanged = changed;
   setWindowModified(changed);
-  setWindowTitle(QStringLiteral("Quavorn - ") + FileIO->GetFileName() + QStringLiteral("[*]"));
+  // Qt shows a doubled "[*]" as the name's own "[*]", not as the modified mark.
+  QString name = FileIO->GetFileName();
+  name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(QStringLiteral("Quavorn - ") + name + QStringLiteral("[*]"));
 }
 
 void Sequencer::Refresh()
@@ -478,7 +481,8 @@ void Sequencer::FileImport_Action()
 {
   if (SavingRequest(QStringLiteral("Import TBC file")))
     return;
-  const QString file = WindowSheets().ChooseFileToOpen(FileType{QStringLiteral("All Files"), QString()});
+  const QString file = WindowSheets().ChooseFileToOpen(
+      QStringLiteral("Import TBC file"), FileType{QStringLiteral("All Files"), QString()}, FileIO->SongFolder());
   if (file.isEmpty())
     return;
   auto song = std::make_shared<TumboSong>();
@@ -515,8 +519,9 @@ void Sequencer::CustomChannels_Action()
 
 void Sequencer::AddSoundFont_Action()
 {
-  const QString file =
-      WindowSheets().ChooseFileToOpen(FileType{QStringLiteral("SoundFont v2"), QStringLiteral(".sf2")});
+  const QString file = WindowSheets().ChooseFileToOpen(
+      QStringLiteral("Add SoundFont"), FileType{QStringLiteral("SoundFont v2"), QStringLiteral(".sf2")},
+      FileIO->SongFolder());
   if (file.isEmpty())
     return;
   if (!MidiOutput.IsSoundFont(file)) {

@@ -27,7 +27,14 @@ SongFileReader::Result SongFileReader::Read(const QString& path)
   prsCurChord = nullptr;
   prsCurInstrument = NoInstrument;
   prsAccidental = 0;
-  Parse(path);
+  // A pipe or a device would be read without end, or hold the program until someone writes.
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) {
+    Outcome.Failed = Failure::Unreadable;
+    Outcome.Reason = QStringLiteral("Not a regular file");
+  } else {
+    Parse(path);
+  }
   NewSong.reset();
   prsCurChord = nullptr;
   return std::move(Outcome);

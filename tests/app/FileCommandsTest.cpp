@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -215,13 +216,15 @@ TEST_F(FileCommands, AFailedSaveReportsItKeepsTheOldFileAndTheSongChanged)
     rlim_t sizeLimit;
     // The system's reason the explanation gives; empty when it is not looked at.
     QString reason;
+    // Whether the target was there, so that the explanation may say it was kept.
+    bool existed;
   };
   const Case cases[] = {
-      {"folder is a file", underAFile, false, RLIM_INFINITY, {}},
-      {"folder is a file, Save As", underAFile, true, RLIM_INFINITY, {}},
+      {"folder is a file", underAFile, false, RLIM_INFINITY, {}, false},
+      {"folder is a file, Save As", underAFile, true, RLIM_INFINITY, {}, false},
       // The write itself fails part-way, as on a full disk; the limit's signal does not end the
       // program.
-      {"write fails", old, false, 1024, QString::fromLocal8Bit(std::strerror(EFBIG))},
+      {"write fails", old, false, 1024, QString::fromLocal8Bit(std::strerror(EFBIG)), true},
   };
   for (const Case& c : cases) {
     IO().SetFile(c.viaSaveAs ? old : c.target);
@@ -245,6 +248,9 @@ TEST_F(FileCommands, AFailedSaveReportsItKeepsTheOldFileAndTheSongChanged)
     EXPECT_EQ(Sheets.errors.front().message, QStringLiteral("The song could not be saved."));
     EXPECT_TRUE(Sheets.errors.front().explanation.contains(c.target)) << c.what;
     EXPECT_TRUE(Sheets.errors.front().explanation.contains(c.reason))
+        << c.what << ": " << Sheets.errors.front().explanation.toStdString();
+    EXPECT_EQ(Sheets.errors.front().explanation.endsWith(QStringLiteral(". The file on disk was left as it was.")),
+              c.existed)
         << c.what << ": " << Sheets.errors.front().explanation.toStdString();
     EXPECT_TRUE(Window().FileHasChanged()) << c.what;
     EXPECT_EQ(IO().SFile, c.viaSaveAs ? old : c.target) << c.what;
@@ -389,4 +395,65 @@ TEST_F(FileCommands, AFileThatCannotBeReadIsReportedWithTheSystemsReason)
   EXPECT_EQ(CurrentSong(), oldSong);
   EXPECT_EQ(IO().SFile, previousFile);
   EXPECT_TRUE(View().isEnabled());
+}
+
+TEST_F(FileCommands, APipeOrADeviceIsRefusedWithOneMessageAndTheSongStays)
+{
+  const QString pipe = Files.File(QStringLiteral("pipe.qvn"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString link = Files.File(QStringLiteral("zero.qvn"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+  const QString previousFile = Files.File(QStringLiteral("Previous.qvn"));
+  for (const QString& file : {pipe, link, QStringLiteral("/dev/null")}) {
+    IO().SetFile(previousFile);
+    Sheets.errors.clear();
+    const auto oldSong = CurrentSong();
+    Sheets.openAnswer = file;
+
+    IO().Open(Window());
+
+    ASSERT_EQ(Sheets.errors.size(), 1u) << file.toStdString();
+    EXPECT_EQ(Sheets.errors.front().title, QStringLiteral("Open"));
+    EXPECT_EQ(Sheets.errors.front().message, QStringLiteral("The song file could not be read."));
+    EXPECT_EQ(Sheets.errors.front().explanation,
+              QStringLiteral("Quavorn could not read \"%1\": Not a regular file.").arg(file));
+    EXPECT_EQ(CurrentSong(), oldSong);
+    EXPECT_EQ(IO().SFile, previousFile);
+    EXPECT_TRUE(View().isEnabled());
+  }
+}
+
+TEST_F(FileCommands, TheTitleShowsTheFileNameAsItIs)
+{
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("a[*]b.qvn"), QStringLiteral("Quavorn - a[*]b")},
+      {QStringLiteral("[*].qvn"), QStringLiteral("Quavorn - [*]")},
+      {QStringLiteral("x[*][*]y[*].qvn"), QStringLiteral("Quavorn - x[*][*]y[*]")},
+      {QStringLiteral("[[*]].qvn"), QStringLiteral("Quavorn - [[*]]")},
+  };
+  int column = 0;
+  for (const auto& [name, title] : cases) {
+    Sheets.saveAnswer = Files.File(name);
+    Item("SaveAs").trigger();
+    EXPECT_EQ(ShownTitle(), title) << name.toStdString();
+    // The modified mark still shows, after the name.
+    ClickStaff(column++, 5);
+    EXPECT_EQ(ShownTitle(), title + u'*') << name.toStdString();
+  }
+}
+
+TEST_F(FileCommands, DialogsAreTitledByTheirCommandAndOpenInTheSongsFolder)
+{
+  const char* commands[] = {"FileOpen", "SaveAs", "FileImport", "AddSoundFont"};
+  const QStringList titles = {"Open", "Save As", "Import TBC file", "Add SoundFont"};
+  // Untitled, the sheets choose the folder; with a file, its folder.
+  for (const QString& file : {QString(), Files.File(QStringLiteral("Song.qvn"))}) {
+    IO().SetFile(file);
+    Sheets.dialogTitles.clear();
+    Sheets.dialogFolders.clear();
+    for (const char* command : commands)
+      Item(command).trigger();
+    EXPECT_EQ(Sheets.dialogTitles, titles);
+    EXPECT_EQ(Sheets.dialogFolders, QStringList(4, file.isEmpty() ? QString() : Files.Path()));
+  }
 }

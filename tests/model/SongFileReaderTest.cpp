@@ -1,6 +1,8 @@
 #include "model/SongFileFixture.h"
 #include "support/UnreadableFile.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray Doc(const QByteArray& body, const QByteArray& root = "tempo=\"120\" soundfont=\"Strings\" measure=\"3\"")
@@ -240,4 +242,18 @@ TEST_F(SongFileReaderTest, AFileThatCannotBeReadGivesTheSystemsReason)
   EXPECT_EQ(read.Failed, SongFileReader::Failure::Unreadable);
   EXPECT_EQ(read.Reason, QStringLiteral("Permission denied"));
   EXPECT_EQ(read.Song, nullptr);
+}
+
+TEST_F(SongFileReaderTest, APipeOrADeviceIsNotReadAsASong)
+{
+  const QString pipe = folder.File(QStringLiteral("pipe.qvn"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString link = folder.File(QStringLiteral("zero.qvn"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+  for (const QString& path : {pipe, link, QStringLiteral("/dev/null")}) {
+    read = SongFileReader().Read(path);
+    EXPECT_EQ(read.Failed, SongFileReader::Failure::Unreadable) << path.toStdString();
+    EXPECT_EQ(read.Reason, QStringLiteral("Not a regular file")) << path.toStdString();
+    EXPECT_EQ(read.Song, nullptr);
+  }
 }

@@ -29,14 +29,19 @@ public:
     errors.push_back({title, message, explanation, {QStringLiteral("OK")}});
   }
   void ShowMessage(const QString& message) override { messages.append(message); }
-  QString ChooseFileToOpen(const FileType& type) override
+  QString ChooseFileToOpen(const QString& title, const FileType& type, const QString& folder) override
   {
     dialogs.append(QStringLiteral("open ") + type.Filter());
+    dialogTitles.append(title);
+    dialogFolders.append(folder);
     return openAnswer;
   }
-  QString ChooseFileToSave(const FileType& type, const QString& defaultName) override
+  QString ChooseFileToSave(const QString& title, const FileType& type, const QString& folder,
+                           const QString& defaultName) override
   {
     dialogs.append(QStringLiteral("save ") + type.Filter() + QStringLiteral(" ") + defaultName);
+    dialogTitles.append(title);
+    dialogFolders.append(folder);
     return saveAnswer;
   }
 
@@ -47,4 +52,7 @@ public:
   std::vector<RecordedSheet> errors;
   QStringList messages;
   QStringList dialogs;
+  // Each dialog's title and the folder it was asked to open in.
+  QStringList dialogTitles;
+  QStringList dialogFolders;
 };
