@@ -185,8 +185,9 @@ TEST_F(SongFileReaderTest, RefusesABadFileWithOneErrorAndChangesNothing)
 
     EXPECT_EQ(read.Failed, SongFileReader::Failure::NotValid) << c.text.constData();
     EXPECT_GE(read.Line, 0) << c.text.constData();
-    if (c.line != 0)
+    if (c.line != 0) {
       EXPECT_EQ(read.Line, c.line) << c.text.constData();
+    }
     EXPECT_EQ(song, nullptr);
     // Nothing of a refused file is handed on, its SoundFont choice neither.
     EXPECT_EQ(read.SoundFonts, SongSoundFonts());
