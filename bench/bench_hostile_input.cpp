@@ -1,4 +1,4 @@
-#include "model/SongFileFakes.h"
+#include "model/SongFileReader.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -46,14 +46,8 @@ void BareXmlPass(const QString& path)
 
 void SongReaderPass(const QString& path)
 {
-  SongSlot slot;
-  FakeSynthesizer synth;
-  synth.soundFonts = {{1, QStringLiteral("TumboOriginal")}};
-  FakeMenuMarks marks;
-  FakeWindow window;
-  FileInputOutput io(slot, synth, marks);
-  window.fileIO = &io;
-  io.OpenFile(path, window);
+  SongFileReader reader;
+  benchmark::DoNotOptimize(reader.Read(path));
 }
 
 QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)

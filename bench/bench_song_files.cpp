@@ -1,4 +1,5 @@
-#include "model/SongFileFakes.h"
+#include "model/SongFileReader.h"
+#include "model/SongFileWriter.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -77,25 +78,18 @@ std::shared_ptr<TumboSong> LongSong()
   return song;
 }
 
-// The application's pieces around the window's song file object.
+// The long song, saved once with the default SoundFont.
 struct Setting {
   QTemporaryDir folder;
   QString path = folder.filePath(QStringLiteral("Long.qvn"));
-  SongSlot slot;
-  const std::shared_ptr<TumboSong>& song = slot.Song();
-  FakeSynthesizer synth;
-  FakeMenuMarks marks;
-  FakeWindow window;
-  FileInputOutput io{slot, synth, marks};
+  std::shared_ptr<TumboSong> song = LongSong();
+  SongSoundFonts soundFonts{QStringLiteral("TumboOriginal"), {}};
 
-  Setting()
+  Setting() { Save(); }
+  bool Save()
   {
-    slot.Replace(LongSong());
-    synth.soundFonts = {{1, QStringLiteral("TumboOriginal")}};
-    synth.SelectSoundFont(1);
-    window.fileIO = &io;
-    io.SetFile(path);
-    io.Save(window);
+    QString reason;
+    return SongFileWriter::Save(path, *song, soundFonts, reason);
   }
 };
 
@@ -115,8 +109,10 @@ QByteArray FileBytes()
 void BM_WriteSong(benchmark::State& state)
 {
   Setting& setting = Shared();
-  for (auto _ : state)
-    setting.io.Save(setting.window);
+  for (auto _ : state) {
+    if (!setting.Save())
+      state.SkipWithError("the song was not saved");
+  }
   state.SetBytesProcessed(state.iterations() * FileBytes().size());
 }
 
@@ -150,8 +146,8 @@ void BM_ReadSong(benchmark::State& state)
 {
   Setting& setting = Shared();
   for (auto _ : state) {
-    setting.io.OpenFile(setting.path, setting.window);
-    if (setting.song->NumberOfChords() != Columns)
+    const SongFileReader::Result read = SongFileReader().Read(setting.path);
+    if (!read.Song || read.Song->NumberOfChords() != Columns)
       state.SkipWithError("the song did not load");
   }
 }
@@ -177,13 +173,11 @@ void BM_LoadedSongMemory(benchmark::State& state)
 {
   Setting& setting = Shared();
   for (auto _ : state) {
-    setting.slot.Replace(std::make_shared<TumboSong>());
-    setting.song->CreateNewSong();
     malloc_trim(0);
     const std::size_t heapBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
     const std::size_t newBefore = liveBytes;
     peakBytes = newBefore;
-    setting.io.OpenFile(setting.path, setting.window);
+    const SongFileReader::Result read = SongFileReader().Read(setting.path);
     const std::size_t heapAfter = mallinfo2().uordblks + mallinfo2().hblkhd;
     state.counters["song_MB"] = static_cast<double>(heapAfter - heapBefore) / (1 << 20);
     state.counters["peak_new_MB"] = static_cast<double>(peakBytes - newBefore) / (1 << 20);

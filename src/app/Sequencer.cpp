@@ -70,8 +70,7 @@ Sequencer::Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInte
     , Sprites(sprites)
     , MidiOutput(midiOutput)
     , SoundFonts(soundFonts)
-    , Synthesizer(midiOutput)
-    , MenuChecks(soundFonts)
+    , SongSoundFonts(midiOutput, soundFonts)
     , Preview(midiOutput)
     , OwnSheets(this)
     , TheMenuBar(menuBar)
@@ -127,7 +126,6 @@ void Sequencer::CreateControls()
     Guarded([&] { MainDisplay_AddBookmark(chord, speedMark); });
   };
   View->DeleteBookmark = [this](ChordRef chord) { Guarded([&] { MainDisplay_DeleteBookmark(chord); }); };
-  DisplayAdapter = std::make_unique<ScoreViewDisplay>(*View);
 
   ToolBar = new TBToolBar(MySong, content);
   ToolBar->setObjectName(QStringLiteral("BottomToolBar"));
@@ -178,7 +176,7 @@ void Sequencer::AddMenuHandlers()
 
 void Sequencer::Event_Open()
 {
-  FileIO = std::make_unique<FileInputOutput>(MySong, Synthesizer, MenuChecks);
+  FileIO = std::make_unique<FileInputOutput>(MySong, SongSoundFonts);
   auto song = std::make_shared<TumboSong>();
   song->CreateNewSong();
   MySong.Replace(std::move(song));
@@ -190,7 +188,10 @@ void Sequencer::SetFileHasChanged(bool changed)
 {
   mFileHasChanged = changed;
   setWindowModified(changed);
-  setWindowTitle(QStringLiteral("Quavorn - ") + FileIO->GetFileName() + QStringLiteral("[*]"));
+  // Qt shows a doubled "[*]" as the name's own "[*]", not as the modified mark.
+  QString name = FileIO->GetFileName();
+  name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(QStringLiteral("Quavorn - ") + name + QStringLiteral("[*]"));
 }
 
 void Sequencer::Refresh()
@@ -472,7 +473,7 @@ void Sequencer::FileOpen_Action()
     return;
   StopPlayback();
   const QString old = FileIO->SFile;
-  FileIO = std::make_unique<FileInputOutput>(MySong, Synthesizer, MenuChecks);
+  FileIO = std::make_unique<FileInputOutput>(MySong, SongSoundFonts);
   FileIO->SetFile(old);
   FileIO->Open(*this);
 }
@@ -481,7 +482,8 @@ void Sequencer::FileImport_Action()
 {
   if (SavingRequest(QStringLiteral("Import TBC file")))
     return;
-  const QString file = WindowSheets().ChooseFileToOpen(FileType{QStringLiteral("All Files"), QString()});
+  const QString file = WindowSheets().ChooseFileToOpen(
+      QStringLiteral("Import TBC file"), FileType{QStringLiteral("All Files"), QString()}, FileIO->SongFolder());
   if (file.isEmpty())
     return;
   auto song = std::make_shared<TumboSong>();
@@ -518,8 +520,9 @@ void Sequencer::CustomChannels_Action()
 
 void Sequencer::AddSoundFont_Action()
 {
-  const QString file =
-      WindowSheets().ChooseFileToOpen(FileType{QStringLiteral("SoundFont v2"), QStringLiteral(".sf2")});
+  const QString file = WindowSheets().ChooseFileToOpen(
+      QStringLiteral("Add SoundFont"), FileType{QStringLiteral("SoundFont v2"), QStringLiteral(".sf2")},
+      FileIO->SongFolder());
   if (file.isEmpty())
     return;
   if (!MidiOutput.IsSoundFont(file)) {

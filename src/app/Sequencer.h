@@ -1,13 +1,10 @@
 #pragma once
 
-#include "app/FacadeSongSynthesizer.h"
+#include "app/FileInputOutput.h"
 #include "app/PreviewNotes.h"
-#include "app/ScoreViewDisplay.h"
-#include "app/SoundFontMenuChecks.h"
+#include "app/SongSoundFontSetting.h"
 #include "common/SongConstants.h"
-#include "model/FileInputOutput.h"
 #include "model/SongSlot.h"
-#include "model/SongWindow.h"
 #include "platform/QtSheets.h"
 
 #include <QWidget>
@@ -32,7 +29,7 @@ class TBToolBar;
 // The main window: the instrument bar, the score view, the tool bar and the chord scroll bar
 // under the menu bar. It handles every control event and menu command, asks before unsaved
 // changes are lost, and shows the song's file name and modified mark in its title.
-class Sequencer : public QWidget, public SongWindow {
+class Sequencer : public QWidget {
   Q_OBJECT
 public:
   static constexpr int ContentWidth = 960;
@@ -43,12 +40,12 @@ public:
             SoundFontMenu& soundFonts, MainMenu* menuBar);
   ~Sequencer() override;
 
-  bool FileHasChanged() const override { return mFileHasChanged; }
+  bool FileHasChanged() const { return mFileHasChanged; }
   // Also brings the title up to date with the song's file, even when the flag stays.
-  void SetFileHasChanged(bool changed) override;
-  ScoreDisplay& MainDisplay() override { return *DisplayAdapter; }
-  void Refresh() override;
-  Sheets& WindowSheets() override { return *CurrentSheets; }
+  void SetFileHasChanged(bool changed);
+  // Redraws the whole window from the current song.
+  void Refresh();
+  Sheets& WindowSheets() { return *CurrentSheets; }
   // Questions and file dialogs go to these sheets from now on (tests answer them).
   void UseSheets(Sheets& sheets) { CurrentSheets = &sheets; }
 
@@ -129,8 +126,7 @@ private:
   const SpriteBank& Sprites;
   FluidSynthInterface& MidiOutput;
   SoundFontMenu& SoundFonts;
-  FacadeSongSynthesizer Synthesizer;
-  SoundFontMenuChecks MenuChecks;
+  SongSoundFontSetting SongSoundFonts;
   PreviewNotes Preview;
   QtSheets OwnSheets;
   Sheets* CurrentSheets = &OwnSheets;
@@ -140,7 +136,6 @@ private:
   TBGraphics* View = nullptr;
   TBToolBar* ToolBar = nullptr;
   TBScrollBar* ScrollBar = nullptr;
-  std::unique_ptr<ScoreViewDisplay> DisplayAdapter;
   // Before the run, which releases its keys through it when it goes.
   std::unique_ptr<SequencerNoteOutput> PlaybackNotes;
   std::unique_ptr<TBPlayback> Playback;

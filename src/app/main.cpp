@@ -11,7 +11,8 @@ int main(int argc, char* argv[])
   // reason instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication application(argc, argv);
-  return RunQuavorn(application, [](const QString& message) {
-    QMessageBox::critical(nullptr, QStringLiteral("Quavorn"), message);
-  });
+  // The document's name as the bytes it is: QApplication's own arguments are decoded text.
+  const QByteArray document = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+  return RunQuavorn(application, document,
+                    [](const QString& message) { QMessageBox::critical(nullptr, QStringLiteral("Quavorn"), message); });
 }

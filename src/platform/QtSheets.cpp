@@ -1,6 +1,8 @@
 #include "platform/QtSheets.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -28,20 +30,6 @@ int ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& title, const
   return static_cast<int>(pushButtons.size()) - 1;
 }
 
-QString ChooseFile(QWidget* window, const FileType& type, QFileDialog::AcceptMode mode, const QString& defaultName)
-{
-  QFileDialog dialog(window);
-  dialog.setWindowModality(Qt::WindowModal);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setNameFilter(type.Filter());
-  if (!defaultName.isEmpty())
-    dialog.selectFile(defaultName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return {};
-  return dialog.selectedFiles().constFirst();
-}
-
 }
 
 QtSheets::QtSheets(QWidget* window)
@@ -65,12 +53,34 @@ void QtSheets::ShowMessage(const QString& message)
   ShowBox(window, QMessageBox::NoIcon, QString(), message, QString(), {QStringLiteral("OK")}, Qt::ApplicationModal);
 }
 
-QString QtSheets::ChooseFileToOpen(const FileType& type)
+QString QtSheets::ChooseFile(const QString& title, const FileType& type, const QString& folder, bool toSave,
+                             const QString& defaultName)
 {
-  return ChooseFile(window, type, QFileDialog::AcceptOpen, QString());
+  QFileDialog dialog(window, title);
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.setAcceptMode(toSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(toSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // A dialog that only chooses a file to read offers no Delete or Rename.
+  dialog.setOption(QFileDialog::ReadOnly, !toSave);
+  dialog.setNameFilter(type.Filter());
+  const bool given = !folder.isEmpty() && QFileInfo(folder).isDir();
+  dialog.setDirectory(given ? folder : !lastFolder.isEmpty() ? lastFolder : QDir::homePath());
+  if (!defaultName.isEmpty())
+    dialog.selectFile(defaultName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  const QString chosen = dialog.selectedFiles().constFirst();
+  lastFolder = QFileInfo(chosen).absolutePath();
+  return chosen;
 }
 
-QString QtSheets::ChooseFileToSave(const FileType& type, const QString& defaultName)
+QString QtSheets::ChooseFileToOpen(const QString& title, const FileType& type, const QString& folder)
 {
-  return ChooseFile(window, type, QFileDialog::AcceptSave, defaultName);
+  return ChooseFile(title, type, folder, false, QString());
+}
+
+QString QtSheets::ChooseFileToSave(const QString& title, const FileType& type, const QString& folder,
+                                   const QString& defaultName)
+{
+  return ChooseFile(title, type, folder, true, defaultName);
 }

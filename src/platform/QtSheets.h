@@ -14,9 +14,14 @@ public:
                   const QStringList& buttons) override;
   void ShowError(const QString& title, const QString& message, const QString& explanation) override;
   void ShowMessage(const QString& message) override;
-  QString ChooseFileToOpen(const FileType& type) override;
-  QString ChooseFileToSave(const FileType& type, const QString& defaultName) override;
+  QString ChooseFileToOpen(const QString& title, const FileType& type, const QString& folder) override;
+  QString ChooseFileToSave(const QString& title, const FileType& type, const QString& folder,
+                           const QString& defaultName) override;
 
 private:
+  QString ChooseFile(const QString& title, const FileType& type, const QString& folder, bool toSave,
+                     const QString& defaultName);
+
   QPointer<QWidget> window;
+  QString lastFolder;
 };

@@ -18,7 +18,9 @@ public:
   virtual void ShowError(const QString& title, const QString& message, const QString& explanation) = 0;
   // A plain message box with one "OK" button.
   virtual void ShowMessage(const QString& message) = 0;
-  // The chosen file's path, or empty text when the user cancelled.
-  virtual QString ChooseFileToOpen(const FileType& type) = 0;
-  virtual QString ChooseFileToSave(const FileType& type, const QString& defaultName) = 0;
+  // The chosen file's path, or empty text when the user cancelled. The dialog carries the
+  // command's title and opens in folder, else in the folder last chosen from, else at home.
+  virtual QString ChooseFileToOpen(const QString& title, const FileType& type, const QString& folder) = 0;
+  virtual QString ChooseFileToSave(const QString& title, const FileType& type, const QString& folder,
+                                   const QString& defaultName) = 0;
 };

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 AppFixture::AppFixture()
 {
@@ -73,7 +74,10 @@ void AppFixture::AnswerTempoSheet(const QString& text, int key)
   });
 }
 
-double AppFixture::Loudness() { return Rms(Synth().Render(4410)); }
+double AppFixture::Loudness()
+{
+  return Rms(Synth().Render(4410));
+}
 
 void AppFixture::RenderSilence()
 {
@@ -83,6 +87,5 @@ void AppFixture::RenderSilence()
 
 QString AppFixture::ShownTitle() const
 {
-  QString title = Program->FirstWin->windowTitle();
-  return title.replace(QStringLiteral("[*]"), Program->FirstWin->isWindowModified() ? QStringLiteral("*") : QString());
+  return Program->FirstWin->windowHandle()->title();
 }

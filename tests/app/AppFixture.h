@@ -3,8 +3,8 @@
 #include "app/App.h"
 #include "app/MainMenu.h"
 #include "app/Sequencer.h"
-#include "model/SongFileFakes.h"
 #include "synth/FluidSynthInterface.h"
+#include "support/FakeSheets.h"
 #include "synth/SynthTestSupport.h"
 #include "view/TBGraphics.h"
 
@@ -16,6 +16,14 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+
+// A channel's program as the synthesizer reports it.
+struct Program {
+  unsigned id = 0;
+  unsigned bank = 0;
+  unsigned preset = 0;
+  bool operator==(const Program&) const = default;
+};
 
 // Failure messages show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }

@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 
 #include "app/PlainCanvas.h"
+#include "app/SFMenuItem.h"
 #include "app/StartUp.h"
 #include "synth/FluidLibraryAccess.h"
 #include "view/PictureAccessor.h"
-#include "app/SFMenuItem.h"
 
 #include <QApplication>
 #include <QFile>
@@ -79,7 +79,8 @@ TEST_F(StartUpTest, MenusReadAsDesigned)
     QStringList texts;
   };
   const MenuCase menus[] = {
-      {"FileMenu", "&File",
+      {"FileMenu",
+       "&File",
        {"New", "Open...", "Import TBC file...", "-", "Save", "Save As...", "-", "About Quavorn", "-", "&Quit"}},
       {"EditMenu", "&Edit", {"&Undo", "-", "Add Bookmark", "Add Speedmark"}},
       {"SoundFontMenu", "SoundFonts", {"TumboOriginal", "Custom...", "-", "Add SoundFont"}}};
@@ -96,12 +97,18 @@ TEST_F(StartUpTest, MenusReadAsDesigned)
     const char* item;
     QKeySequence keys;
   };
-  const Shortcut shortcuts[] = {{"FileNew", QKeySequence("Ctrl+N")},         {"FileOpen", QKeySequence("Ctrl+O")},
-                                {"FileImport", QKeySequence("Ctrl+I")},      {"FileSave", QKeySequence("Ctrl+S")},
-                                {"SaveAs", QKeySequence("Ctrl+Shift+S")},    {"FileQuit", QKeySequence("Ctrl+Q")},
-                                {"EditUndo", QKeySequence("Ctrl+Z")},        {"AddBookmark", QKeySequence("Ctrl+B")},
-                                {"AddSpeedmark", QKeySequence("Ctrl+Shift+B")}, {"AppleAbout", QKeySequence()},
-                                {"CustomChannels", QKeySequence()},          {"AddSoundFont", QKeySequence()}};
+  const Shortcut shortcuts[] = {{"FileNew", QKeySequence("Ctrl+N")},
+                                {"FileOpen", QKeySequence("Ctrl+O")},
+                                {"FileImport", QKeySequence("Ctrl+I")},
+                                {"FileSave", QKeySequence("Ctrl+S")},
+                                {"SaveAs", QKeySequence("Ctrl+Shift+S")},
+                                {"FileQuit", QKeySequence("Ctrl+Q")},
+                                {"EditUndo", QKeySequence("Ctrl+Z")},
+                                {"AddBookmark", QKeySequence("Ctrl+B")},
+                                {"AddSpeedmark", QKeySequence("Ctrl+Shift+B")},
+                                {"AppleAbout", QKeySequence()},
+                                {"CustomChannels", QKeySequence()},
+                                {"AddSoundFont", QKeySequence()}};
   for (const Shortcut& shortcut : shortcuts)
     EXPECT_EQ(Item(shortcut.item).shortcut(), shortcut.keys) << shortcut.item;
 }
@@ -185,10 +192,30 @@ TEST_F(StartUpTest, IgnoresAHandedOverDocumentThatDoesNotExist)
   EXPECT_TRUE(Sheets.errors.empty());
 }
 
+TEST(DocumentPath, NamesAFileByItsBytesOrSaysWhyItCannot)
+{
+  const struct {
+    QByteArray bytes;
+    QString path;
+    bool refused;
+  } cases[] = {
+      {"/songs/Tune.qvn", QStringLiteral("/songs/Tune.qvn"), false},
+      {"/songs/caf\xc3\xa9.qvn", QStringLiteral("/songs/café.qvn"), false},
+      {"/songs/caf\xe9.qvn", QString(), true},
+      {"/songs/\xff\xfe", QString(), true},
+  };
+  for (const auto& c : cases) {
+    QString reason;
+    EXPECT_EQ(DocumentPath(c.bytes, reason), c.path) << c.bytes.constData();
+    EXPECT_EQ(reason.contains(QStringLiteral("its name is not valid UTF-8; nothing was opened.")), c.refused)
+        << reason.toStdString();
+  }
+}
+
 // What start-up reports, and its status, when it cannot build what the program needs.
 int FailedStartUp(QStringList& reports)
 {
-  const int status = RunQuavorn(*qApp, [&](const QString& message) { reports.append(message); });
+  const int status = RunQuavorn(*qApp, {}, [&](const QString& message) { reports.append(message); });
   for (const QWidget* widget : QApplication::topLevelWidgets())
     EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
   return status;

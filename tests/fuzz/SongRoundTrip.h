@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/SongFileFakes.h"
+#include "model/SongFileReader.h"
+#include "model/SongFileWriter.h"
 
 #include <QFile>
 #include <QString>
@@ -36,27 +37,22 @@ inline QByteArray FileBytes(const QString& path)
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Saves the song as the program does, opens the file into a new song and saves that: the two
-// songs and the two files must be the same. Aborts otherwise.
-inline void RequireSavesAndReopensIdentically(SongSlot& slot, FakeSynthesizer& synth, const QString& folder)
+// Saves the song with its SoundFont choice, reads the file back and saves what was read: the
+// two songs, the two choices and the two files must be the same. Aborts otherwise.
+inline void RequireSavesAndReopensIdentically(const TumboSong& song, const SongSoundFonts& soundFonts,
+                                              const QString& folder)
 {
   const QString first = folder + QStringLiteral("/saved.qvn");
   const QString second = folder + QStringLiteral("/again.qvn");
-  FakeMenuMarks marks;
-  FakeWindow window;
-  FileInputOutput writer(slot, synth, marks);
-  window.fileIO = &writer;
-  writer.SetFile(first);
-  writer.Save(window);
-
-  SongSlot reopened;
-  FileInputOutput reader(reopened, synth, marks);
-  window.fileIO = &reader;
-  reader.OpenFile(first, window);
-  reader.SetFile(second);
-  reader.Save(window);
-  // A channel whose SoundFont is not loaded is saved without one, and reported again on opening.
-  if (!window.sheets.errors.empty() || SongContent(*reopened.Song()) != SongContent(*slot.Song()) ||
+  QString reason;
+  if (!SongFileWriter::Save(first, song, soundFonts, reason))
+    std::abort();
+  SongFileReader reader;
+  const SongFileReader::Result reopened = reader.Read(first);
+  if (reopened.Failed != SongFileReader::Failure::None || !reopened.Song ||
+      !SongFileWriter::Save(second, *reopened.Song, reopened.SoundFonts, reason))
+    std::abort();
+  if (SongContent(*reopened.Song) != SongContent(song) || reopened.SoundFonts != soundFonts ||
       FileBytes(first) != FileBytes(second))
     std::abort();
 }

@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   return 0;
 }
 
-// Feeds arbitrary bytes to the song file reader as a file. Whatever it reads, the current song
-// is either the old one or a complete new one, and the window is usable again afterwards; a
-// song it accepts saves and reopens as the same song and the same file, and plays.
+// Feeds arbitrary bytes to the song file reader as a file. Whatever it reads, it hands on either
+// nothing but the reason, or a complete song shown from its first column; a song it accepts
+// saves and reopens as the same song, the same SoundFont choice and the same file, and plays.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   static QTemporaryDir folder;
@@ -29,31 +29,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
   }
 
-  SongSlot slot;
-  const std::shared_ptr<TumboSong>& song = slot.Song();
-  const auto oldSong = song;
-  FakeSynthesizer synth;
-  synth.soundFonts = {{1, QStringLiteral("TumboOriginal")}, {2, QStringLiteral("Strings")}};
-  FakeMenuMarks marks;
-  FakeWindow window;
-  FileInputOutput io(slot, synth, marks);
-  window.fileIO = &io;
-  io.OpenFile(path, window);
-
-  const bool refused = !window.sheets.errors.empty();
-  if (window.sheets.errors.size() > 1 || !window.display.enabled || (refused && song != oldSong))
+  SongFileReader reader;
+  const SongFileReader::Result read = reader.Read(path);
+  if (read.Failed != SongFileReader::Failure::None) {
+    if (read.Song || read.SoundFonts != SongSoundFonts())
+      std::abort();
+    return 0;
+  }
+  if (!read.Song)
     std::abort();
+  const TumboSong& song = *read.Song;
   std::int32_t number = 0;
-  for (const Chord* chord = song->FirstChord.get(); chord; chord = chord->NextChord.get()) {
+  for (const Chord* chord = song.FirstChord.get(); chord; chord = chord->NextChord.get()) {
     if (chord->ChordNumber != number++ || chord->NumberOfNotes() > Chord::MaxNotes)
       std::abort();
   }
-  if (song->NumberOfChords() < TumboSong::VisibleChords || song->CurChords[0] != song->FirstChord ||
-      song->BeatsPerMinute < 1 || song->BeatsPerMinute > 9999 || song->MeasureLength < 1 || song->MeasureLength > 6)
+  if (song.NumberOfChords() < TumboSong::VisibleChords || song.CurChords[0] != song.FirstChord ||
+      song.BeatsPerMinute < 1 || song.BeatsPerMinute > 9999 || song.MeasureLength < 1 || song.MeasureLength > 6)
     std::abort();
-  if (!refused) {
-    RequireSavesAndReopensIdentically(slot, synth, folder.path());
-    PlayFewFrames(song);
-  }
+  RequireSavesAndReopensIdentically(song, read.SoundFonts, folder.path());
+  PlayFewFrames(read.Song);
   return 0;
 }

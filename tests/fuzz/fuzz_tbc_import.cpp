@@ -56,12 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckImported(song);
     // An imported song saves and reopens as the same song.
     static QTemporaryDir folder;
-    SongSlot slot;
-    slot.Replace(std::make_shared<TumboSong>(std::move(song)));
-    FakeSynthesizer synth;
-    synth.soundFonts = {{1, QStringLiteral("TumboOriginal")}};
-    synth.SelectSoundFont(1);
-    RequireSavesAndReopensIdentically(slot, synth, folder.path());
+    RequireSavesAndReopensIdentically(song, {QStringLiteral("TumboOriginal"), {}}, folder.path());
   } else {
     Require(song.FirstChord == first && song.BeatsPerMinute == 1 && song.NumberOfChords() == 29);
   }

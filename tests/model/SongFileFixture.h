@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/SongFileFakes.h"
+#include "model/SongFileReader.h"
+#include "model/SongFileWriter.h"
 #include "support/TempFolder.h"
 
 #include <QByteArray>
@@ -10,38 +11,26 @@
 
 #include <memory>
 
-// The application's song slot, the window, the synthesizer with two loaded SoundFonts (the
-// first selected, as at start-up) and the window's song file object, over a temp folder.
+// The song file format on plain values, over a temp folder: no window and no synthesizer.
 class SongFileFixture : public ::testing::Test {
 protected:
-  SongFileFixture()
+  QString WriteText(const QString& name, const QByteArray& bytes) const { return folder.Write(name, bytes); }
+  static QByteArray ReadText(const QString& path) { return TempFolder::Read(path); }
+
+  // Reads the text as a song file.
+  SongFileReader::Result Read(const QByteArray& text) const
   {
-    synth.soundFonts = {{1, QStringLiteral("TumboOriginal")}, {2, QStringLiteral("Strings")}};
-    synth.SelectSoundFont(1);
-    marks.checkedSoundFont = 0;
-    window.fileIO = &io;
+    return SongFileReader().Read(WriteText(QStringLiteral("song.qvn"), text));
   }
 
-  QString WriteText(const QString& name, const QByteArray& bytes) const
+  // The bytes the song and its SoundFont choice are saved as.
+  QByteArray Written(const TumboSong& song, const SongSoundFonts& soundFonts = {QStringLiteral("TumboOriginal"), {}})
   {
-    const QString path = folder.File(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-  }
-
-  static QByteArray ReadText(const QString& path)
-  {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QString path = folder.File(QStringLiteral("written.qvn"));
+    QString reason;
+    EXPECT_TRUE(SongFileWriter::Save(path, song, soundFonts, reason)) << reason.toStdString();
+    return ReadText(path);
   }
 
   TempFolder folder;
-  SongSlot slot;
-  const std::shared_ptr<TumboSong>& song = slot.Song();
-  FakeSynthesizer synth;
-  FakeMenuMarks marks;
-  FakeWindow window;
-  FileInputOutput io{slot, synth, marks};
 };

@@ -2,6 +2,7 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -62,7 +63,8 @@ TEST_F(QtSheetsTest, AsksAQuestionOnTheWindowAndGivesThePressedButton)
   }
   // Escape answers with the last button.
   WhenShown<QMessageBox>([](QMessageBox& box) { box.reject(); });
-  EXPECT_EQ(sheets.AskQuestion(QStringLiteral("Quit"), QStringLiteral("Save changes?"), QString(), {"Save", "Cancel"}), 1);
+  EXPECT_EQ(sheets.AskQuestion(QStringLiteral("Quit"), QStringLiteral("Save changes?"), QString(), {"Save", "Cancel"}),
+            1);
 }
 
 TEST_F(QtSheetsTest, ShowsAnErrorWithACautionIconAndOneButton)
@@ -95,7 +97,7 @@ TEST_F(QtSheetsTest, ChoosesFilesOfTheSongTypeAndGivesNothingWhenCancelled)
     dialog.selectFile(existing);
     static_cast<QDialog&>(dialog).accept();
   });
-  EXPECT_EQ(sheets.ChooseFileToOpen(songs), existing);
+  EXPECT_EQ(sheets.ChooseFileToOpen(QStringLiteral("Open"), songs, folder.Path()), existing);
 
   WhenShown<QFileDialog>([](QFileDialog& dialog) {
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
@@ -103,5 +105,56 @@ TEST_F(QtSheetsTest, ChoosesFilesOfTheSongTypeAndGivesNothingWhenCancelled)
     EXPECT_TRUE(dialog.selectedFiles().front().endsWith(QStringLiteral("/MySong.qvn")));
     dialog.reject();
   });
-  EXPECT_EQ(sheets.ChooseFileToSave(songs, QStringLiteral("MySong.qvn")), QString());
+  EXPECT_EQ(sheets.ChooseFileToSave(QStringLiteral("Save As"), songs, folder.Path(), QStringLiteral("MySong.qvn")),
+            QString());
+}
+
+TEST_F(QtSheetsTest, DialogsThatOnlyReadOfferNoFileOperations)
+{
+  for (const bool toSave : {false, true}) {
+    WhenShown<QFileDialog>([toSave](QFileDialog& dialog) {
+      EXPECT_EQ(dialog.testOption(QFileDialog::ReadOnly), !toSave) << (toSave ? "save" : "open");
+      dialog.reject();
+    });
+    if (toSave)
+      sheets.ChooseFileToSave(QStringLiteral("Save As"), songs, QString(), QStringLiteral("MySong.qvn"));
+    else
+      sheets.ChooseFileToOpen(QStringLiteral("Open"), songs, QString());
+  }
+}
+
+TEST_F(QtSheetsTest, DialogsCarryTheirTitleAndOpenInTheGivenElseTheLastElseTheHomeFolder)
+{
+  TempFolder given;
+  TempFolder chosenFrom;
+  const QString chosen = chosenFrom.File(QStringLiteral("Tune.qvn"));
+  QFile file(chosen);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  struct Case {
+    const char* what;
+    QString folder;
+    QString shown;
+    // The file the dialog is answered with; empty to cancel it.
+    QString answer;
+  };
+  const Case cases[] = {
+      {"none yet: home", QString(), QDir::homePath(), chosen},
+      {"given", given.Path(), given.Path(), QString()},
+      {"none: the last chosen from", QString(), chosenFrom.Path(), QString()},
+      {"given, but not a folder: the last", chosen, chosenFrom.Path(), QString()},
+  };
+  for (const Case& c : cases) {
+    WhenShown<QFileDialog>([&c](QFileDialog& dialog) {
+      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Import TBC file")) << c.what;
+      EXPECT_EQ(dialog.directory().absolutePath(), QDir(c.shown).absolutePath()) << c.what;
+      if (c.answer.isEmpty()) {
+        dialog.reject();
+      } else {
+        dialog.selectFile(c.answer);
+        static_cast<QDialog&>(dialog).accept();
+      }
+    });
+    EXPECT_EQ(sheets.ChooseFileToOpen(QStringLiteral("Import TBC file"), songs, c.folder), c.answer) << c.what;
+  }
 }
