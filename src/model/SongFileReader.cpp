@@ -176,7 +176,7 @@ void SongFileReader::Event_Characters(QStringView text)
       prsAccidental = c == u'+' ? 1 : -1;
     } else {
       const std::int32_t position = c < 97 ? c - 65 : c - 89;
-      if (position < 0 || position > 16) {
+      if (position < 0 || position > SongConstants::HighestPosition) {
         ParseError();
         return;
       }
