@@ -162,11 +162,11 @@ std::vector<Timbre> MakeTimbres()
   dog.LoopSeconds = 0.06;
   dog.Steady = Harmonics(40, 1);
   dog.Formants = {{600, 200, 5}, {1400, 300, 3}};
-  dog.Breath = {.Amplitude = 1.2, .Decay = 0.04, .CenterHz = 1800, .Q = 0.7};
+  dog.Breath = {.Amplitude = 2, .Decay = 0.05, .CenterHz = 2500, .Q = 0.7};
   dog.Volume = {.Attack = 0.003, .Hold = 0.12, .Decay = 1.0, .Sustain = 0, .Release = 0.08};
   dog.Modulation = {.Attack = 0.002, .Decay = 0.15, .Sustain = 0};
-  dog.FilterCents = 8400;
-  dog.ModEnvToFilter = 3600;
+  dog.FilterCents = 7800;
+  dog.ModEnvToFilter = 4800;
   dog.FilterQ = 20;
 
   Timbre& cat = timbres[7];  // meow: from a closed "m" the vowel opens, then closes to "ow"
@@ -176,9 +176,9 @@ std::vector<Timbre> MakeTimbres()
   cat.Steady = Harmonics(40, 1.2);
   cat.Formants = {{900, 300, 2}, {2500, 500, 1.5}};
   cat.Volume = {.Attack = 0.03, .Decay = 2.5, .Sustain = 0, .Release = 0.2};
-  cat.Modulation = {.Attack = 0.15, .Hold = 0.04, .Decay = 0.35, .Sustain = 0};
-  cat.FilterCents = 8800;
-  cat.ModEnvToFilter = 2800;
+  cat.Modulation = {.Delay = 0.06, .Attack = 0.1, .Hold = 0.04, .Decay = 0.35, .Sustain = 0};
+  cat.FilterCents = 7800;
+  cat.ModEnvToFilter = 4000;
   cat.FilterQ = 0;
   cat.VibratoHz = 6;
   cat.VibratoCents = 10;
@@ -190,10 +190,10 @@ std::vector<Timbre> MakeTimbres()
   pig.Steady = Pulse(0.2, 40);
   pig.Formants = {{1000, 200, 5}, {2400, 300, 2}};
   pig.Volume = {.Attack = 0.008, .Hold = 0.14, .Decay = 1.0, .Sustain = 0, .Release = 0.06};
-  pig.Modulation = {.Attack = 0.001, .Decay = 0.05, .Sustain = 0};
+  pig.Modulation = {.Attack = 0.001, .Decay = 0.06, .Sustain = 0};
   pig.FilterCents = 9300;
   pig.ModEnvToFilter = 2000;
-  pig.ModEnvToPitch = 250;
+  pig.ModEnvToPitch = 400;
   pig.FilterQ = 60;
   pig.WobbleHz = 18;
   pig.WobbleToVolume = 40;
