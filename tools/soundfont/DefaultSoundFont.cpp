@@ -239,7 +239,7 @@ std::vector<Timbre> MakeTimbres()
   boat.Name = "Boat";
   boat.AttenuationCb = 0;
   boat.OnsetSeconds = 0.1;
-  boat.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 3, .Amplitude = 0.3}, {.Ratio = 4, .Amplitude = 0.15}};
+  boat.Steady = {{.Ratio = 1, .Amplitude = 1}, {.Ratio = 3, .Amplitude = 0.45}, {.Ratio = 4, .Amplitude = 0.2}};
   boat.Onset = {{.Ratio = 4, .Amplitude = 0.35, .Decay = 0.04}, {.Ratio = 10, .Amplitude = 0.2, .Decay = 0.015}};
   boat.Breath = {.Amplitude = 0.4, .Decay = 0.005, .CenterHz = 800, .Q = 1};
   boat.Volume = {.Attack = 0.001, .Decay = 1.5, .Sustain = 0, .Release = 0.25};
@@ -264,8 +264,8 @@ std::vector<Timbre> MakeTimbres()
   // The tine's bell partial rings on over a nearly pure fundamental.
   heart.Steady = {{.Ratio = 1, .Amplitude = 1},
                   {.Ratio = 2, .Amplitude = 0.08},
-                  {.Ratio = 7, .Amplitude = 0.2},
-                  {.Ratio = 14, .Amplitude = 0.06}};
+                  {.Ratio = 7, .Amplitude = 0.35},
+                  {.Ratio = 14, .Amplitude = 0.1}};
   heart.Onset = {{.Ratio = 1, .Amplitude = 0.4, .Decay = 0.08},
                  {.Ratio = 4, .Amplitude = 0.3, .Decay = 0.05},
                  {.Ratio = 14, .Amplitude = 0.3, .Decay = 0.012}};
@@ -314,7 +314,7 @@ std::vector<Timbre> MakeTimbres()
   ghost.Name = "Ghost";
   ghost.AttenuationCb = 30;
   const Partials ghostVoice = {
-      {.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.45}, {.Ratio = 3, .Amplitude = 0.15}};
+      {.Ratio = 1, .Amplitude = 1}, {.Ratio = 2, .Amplitude = 0.6}, {.Ratio = 3, .Amplitude = 0.25}};
   ghost.Steady = Join(ghostVoice, BeatingCopy(ghostVoice, 1.2), 0.5);
   ghost.Volume = {.Attack = 0.12, .Decay = 4.0, .Sustain = 0, .Release = 0.5};
   ghost.FilterCents = 9000;
