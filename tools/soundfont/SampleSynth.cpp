@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -127,35 +126,27 @@ SampleSynth::Signal SampleSynth::RenderUnscaled(const Root& root) const
       }
     }
   }
+  if (timbre.Air.Amplitude > 0) {
+    NoiseSource phases(0x85EBCA6Bu ^ static_cast<std::uint32_t>(rootKey) * 2654435761u);
+    const double width = timbre.Air.CenterHz / timbre.Air.Q;
+    const std::size_t first = lines.size();
+    double power = 0;
+    for (double lineCycles = 1; lineCycles * rate / loopLength < highestPartialHz; ++lineCycles) {
+      const double distance = (lineCycles * rate / loopLength - timbre.Air.CenterHz) / width;
+      if (std::abs(distance) > 3)
+        continue;
+      lines.push_back({lineCycles, std::exp(-distance * distance), std::numbers::pi * phases.Next()});
+      power += lines.back().Amplitude * lines.back().Amplitude;
+    }
+    for (std::size_t i = first; i < lines.size(); ++i)
+      lines[i].Amplitude *= timbre.Air.Amplitude / std::sqrt(power);
+  }
   for (const Line& line : lines) {
     for (std::uint32_t i = 0; i < length; ++i) {
       // Reduced modulo the loop so the phase stays exact however long the sample is.
       const double position =
           static_cast<double>((static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(line.Cycles)) % loopLength);
       signal[i] += line.Amplitude * std::sin(2 * std::numbers::pi * position / loopLength + line.Phase);
-    }
-  }
-
-  if (timbre.Air.Amplitude > 0) {
-    NoiseSource phases(0x85EBCA6Bu ^ static_cast<std::uint32_t>(rootKey) * 2654435761u);
-    const double width = timbre.Air.CenterHz / timbre.Air.Q;
-    std::vector<std::pair<double, double>> lines;  // cycles per loop, amplitude
-    double power = 0;
-    for (double lineCycles = 1; lineCycles * rate / loopLength < highestPartialHz; ++lineCycles) {
-      const double distance = (lineCycles * rate / loopLength - timbre.Air.CenterHz) / width;
-      if (std::abs(distance) > 3)
-        continue;
-      lines.emplace_back(lineCycles, std::exp(-distance * distance));
-      power += lines.back().second * lines.back().second / 2;
-    }
-    for (const auto& [lineCycles, gain] : lines) {
-      const double amplitude = timbre.Air.Amplitude * gain * std::sqrt(0.5 / power);
-      const double phase = std::numbers::pi * phases.Next();
-      for (std::uint32_t i = 0; i < length; ++i) {
-        const double position =
-            static_cast<double>((static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(lineCycles)) % loopLength);
-        signal[i] += amplitude * std::sin(2 * std::numbers::pi * position / loopLength + phase);
-      }
     }
   }
 

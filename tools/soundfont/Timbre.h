@@ -49,8 +49,8 @@ struct Timbre {
   std::vector<Formant> Formants;
   Noise Breath;
   // Noise that goes on through the loop: partials on every loop harmonic near the centre, at
-  // fixed random phases, so the loop stays seamless. Its amplitude is relative to the
-  // fundamental's.
+  // fixed random phases, so the loop stays seamless; in all as loud as a partial of its
+  // amplitude.
   Noise Air;
   // Buzzy spectra keep their sound with spread phases and lose the tall peaks of aligned ones,
   // so they play louder within the 16-bit range.
