@@ -32,8 +32,8 @@ constexpr int highestStaffKey = 73;
 // The velocity of a column at the default volume 8.
 constexpr int defaultVelocity = 26;
 
-const char* const instrumentNames[19] = {"Tumbo", "Fennic", "Dorli", "Star",  "Flower", "Pocketo", "Dog",
-                                         "Cat",   "Pig",    "Swan",  "Face",  "Plane",  "Boat",    "Car",
+const char* const instrumentNames[19] = {"Tumbo", "Fennic", "Dorli", "Star",   "Flower", "Pocketo", "Dog",
+                                         "Cat",   "Pig",    "Swan",  "Face",   "Plane",  "Boat",    "Car",
                                          "Heart", "Coin",   "Plant", "Maskel", "Ghost"};
 
 // The library is opened at run time as the program does, never linked; the header's prototypes
@@ -59,7 +59,8 @@ Function Lookup(const char* name)
 // the presets' own sound.
 class OfflineSynth {
 public:
-  OfflineSynth() : settings(FLUID(new_fluid_settings)())
+  OfflineSynth()
+      : settings(FLUID(new_fluid_settings)())
   {
     FLUID(fluid_settings_setint)(settings, "synth.reverb.active", 0);
     FLUID(fluid_settings_setint)(settings, "synth.chorus.active", 0);
@@ -147,7 +148,8 @@ struct Fingerprint {
     for (int harmonic = 1; harmonic <= 16; ++harmonic) {
       const double centre = harmonic * fundamental * fftSize / sampleRate;
       double power = 0;
-      for (auto bin = static_cast<std::size_t>(centre * 0.97); bin <= static_cast<std::size_t>(centre * 1.03) + 1; ++bin)
+      for (auto bin = static_cast<std::size_t>(centre * 0.97); bin <= static_cast<std::size_t>(centre * 1.03) + 1;
+           ++bin)
         power += std::norm(data[bin]);
       print.Spectrum.push_back(Db(power / total));
       between -= power;
@@ -267,6 +269,28 @@ TEST_F(DefaultSoundFontTest, TimbresArePairwiseDistinct)
       EXPECT_GT(distance, alike) << instrumentNames[a] << " and " << instrumentNames[b] << " sound alike";
     }
   }
+}
+
+TEST_F(DefaultSoundFontTest, OurVelocityCurveReplacesTheLibrarysWhileAnotherSoundFontKeepsIt)
+{
+  // From the default column volume (velocity 26) to the loudest (90) the library's curve rises
+  // by 40 log10(90 / 26) dB; ours, which its own modulators give our presets, by about 10 dB.
+  // Another SoundFont loaded beside ours keeps the library's curve.
+  const int other = synth.Load(testFonts + "/Tiny.sf2");
+  ASSERT_GE(other, 0);
+  const auto rise = [&](int font, int program) {
+    synth.Select(font, 0, program);
+    double levels[2];
+    for (int i = 0; i < 2; ++i) {
+      synth.NoteOn(60, i == 0 ? defaultVelocity : 90);
+      levels[i] = 20 * std::log10(Rms(synth.Render(0.3)));
+      synth.Silence();
+    }
+    return levels[1] - levels[0];
+  };
+  EXPECT_NEAR(rise(other, 0), 40 * std::log10(90.0 / defaultVelocity), 1);
+  for (int program = 0; program < 19; ++program)
+    EXPECT_NEAR(rise(fontId, program), 10.2, 1.5) << instrumentNames[program];
 }
 
 TEST(DefaultSoundFontFile, IsSmallAndTheGeneratorWritesTheSameBytesEveryTime)

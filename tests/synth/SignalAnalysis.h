@@ -17,3 +17,15 @@ std::vector<std::complex<double>> WindowedSpectrum(const std::vector<float>& sig
 // The strongest frequency of a spectrum (sampleRate / its size hertz per bin) between two
 // frequencies, refined between bins by a parabola through the log magnitudes.
 double StrongestHz(const std::vector<std::complex<double>>& spectrum, double lowHz, double highHz, double sampleRate);
+
+// The share of the power of size frames from start that lies between two frequencies, in dB.
+double BandShareDb(const std::vector<float>& signal, std::size_t start, std::size_t size, double lowHz, double highHz,
+                   double sampleRate);
+
+// Where the power of size frames from start lies on average, in hertz.
+double CentroidHz(const std::vector<float>& signal, std::size_t start, std::size_t size, double sampleRate);
+
+// The third-octave bands from 100 Hz to 16 kHz of size frames from start: each band's share of
+// the power in dB, no lower than -60 dB, so that bands holding nothing compare equal.
+std::vector<double> ThirdOctaveLevels(const std::vector<float>& signal, std::size_t start, std::size_t size,
+                                      double sampleRate);

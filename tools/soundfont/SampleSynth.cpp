@@ -7,15 +7,19 @@
 
 namespace {
 
-// Partials above this would alias once a zone plays its sample a few semitones higher.
-constexpr double highestPartialHz = 9000;
+// Below the samples' Nyquist frequency; a zone that plays its sample higher keeps its partials
+// below the output's by as much.
+constexpr double highestPartialAtRootHz = 15500;
 // Samples the interpolator may read around the loop; they repeat the loop's start.
 constexpr std::uint32_t loopGuard = 8;
 
 // Fixed-seed generator, so every build writes the same bytes.
 class NoiseSource {
 public:
-  explicit NoiseSource(std::uint32_t seed) : state(seed | 1) {}
+  explicit NoiseSource(std::uint32_t seed)
+      : state(seed | 1)
+  {
+  }
   double Next()
   {
     state ^= state << 13;
@@ -32,7 +36,8 @@ private:
 class BandPass {
 public:
   BandPass(double centerHz, double q, double sampleRate)
-    : f(2 * std::sin(std::numbers::pi * std::min(centerHz, sampleRate / 6) / sampleRate)), damping(1 / std::max(q, 0.5))
+      : f(2 * std::sin(std::numbers::pi * std::min(centerHz, sampleRate / 6) / sampleRate))
+      , damping(1 / std::max(q, 0.5))
   {
   }
   double Next(double input)
@@ -57,7 +62,10 @@ double KeyHz(int key)
 
 }
 
-SampleSynth::SampleSynth(const Timbre& timbre) : timbre(timbre) {}
+SampleSynth::SampleSynth(const Timbre& timbre)
+    : timbre(timbre)
+{
+}
 
 double SampleSynth::FormantGain(double hz) const
 {
@@ -69,8 +77,10 @@ double SampleSynth::FormantGain(double hz) const
   return gain;
 }
 
-SampleSynth::Signal SampleSynth::RenderUnscaled(int rootKey) const
+SampleSynth::Signal SampleSynth::RenderUnscaled(const Root& root) const
 {
+  const int rootKey = root.Key;
+  const double highestPartialHz = highestPartialAtRootHz / std::pow(2.0, std::max(0, root.HighestKey - rootKey) / 12.0);
   const double rate = SampleRate;
   const double wantedHz = KeyHz(rootKey);
   double cycles = std::max(1.0, std::round(timbre.LoopSeconds * wantedHz));
@@ -88,20 +98,55 @@ SampleSynth::Signal SampleSynth::RenderUnscaled(int rootKey) const
   const std::uint32_t length = onsetLength + loopLength + loopGuard;
 
   std::vector<double> signal(length, 0.0);
-  for (std::size_t k = 0; k < timbre.Steady.size(); ++k) {
-    const Timbre::Partial& partial = timbre.Steady[k];
-    // Schroeder's phases: a flat-topped sum of partials.
-    const double phase = timbre.SpreadPhases ? std::numbers::pi * double(k * k) / double(timbre.Steady.size()) : partial.Phase;
-    const double partialCycles =
-      std::round(partial.Ratio * cycles * std::pow(2.0, partial.DetuneCents / 1200) + partial.DetuneHz * loopLength / rate);
+  struct Line {
+    double Cycles;  // per loop
+    double Amplitude;
+    double Phase;
+  };
+  std::vector<Line> lines;
+  for (const Timbre::Partial& partial : timbre.Steady) {
+    const double partialCycles = std::round(partial.Ratio * cycles * std::pow(2.0, partial.DetuneCents / 1200) +
+                                            partial.DetuneHz * loopLength / rate);
     const double hz = partialCycles * rate / loopLength;
-    if (partialCycles < 1 || hz > highestPartialHz)
-      continue;
-    const double amplitude = partial.Amplitude * FormantGain(hz);
+    if (partialCycles >= 1 && hz <= highestPartialHz)
+      lines.push_back({partialCycles, partial.Amplitude * FormantGain(hz), partial.Phase});
+  }
+  if (timbre.SpreadPhases) {
+    // Schroeder's phases for an uneven spectrum: each partial's phase turns by the power below
+    // it, weighted by the distance in harmonics; the sum comes out flat-topped.
+    double power = 0;
+    for (const Line& line : lines)
+      power += line.Amplitude * line.Amplitude;
+    for (Line& line : lines) {
+      line.Phase = 0;
+      for (const Line& lower : lines) {
+        if (lower.Cycles < line.Cycles)
+          line.Phase -=
+              2 * std::numbers::pi * (line.Cycles - lower.Cycles) / cycles * lower.Amplitude * lower.Amplitude / power;
+      }
+    }
+  }
+  if (timbre.Air.Amplitude > 0) {
+    NoiseSource phases(0x85EBCA6Bu ^ static_cast<std::uint32_t>(rootKey) * 2654435761u);
+    const double width = timbre.Air.CenterHz / timbre.Air.Q;
+    const std::size_t first = lines.size();
+    double power = 0;
+    for (double lineCycles = 1; lineCycles * rate / loopLength < highestPartialHz; ++lineCycles) {
+      const double distance = (lineCycles * rate / loopLength - timbre.Air.CenterHz) / width;
+      if (std::abs(distance) > 3)
+        continue;
+      lines.push_back({lineCycles, std::exp(-distance * distance), std::numbers::pi * phases.Next()});
+      power += lines.back().Amplitude * lines.back().Amplitude;
+    }
+    for (std::size_t i = first; i < lines.size(); ++i)
+      lines[i].Amplitude *= timbre.Air.Amplitude / std::sqrt(power);
+  }
+  for (const Line& line : lines) {
     for (std::uint32_t i = 0; i < length; ++i) {
       // Reduced modulo the loop so the phase stays exact however long the sample is.
-      const double position = static_cast<double>((static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(partialCycles)) % loopLength);
-      signal[i] += amplitude * std::sin(2 * std::numbers::pi * position / loopLength + phase);
+      const double position =
+          static_cast<double>((static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(line.Cycles)) % loopLength);
+      signal[i] += line.Amplitude * std::sin(2 * std::numbers::pi * position / loopLength + line.Phase);
     }
   }
 
@@ -117,7 +162,8 @@ SampleSynth::Signal SampleSynth::RenderUnscaled(int rootKey) const
     const double amplitude = partial.Amplitude * FormantGain(hz);
     for (std::uint32_t i = 0; i < onsetLength; ++i) {
       const double t = i / rate;
-      signal[i] += amplitude * std::exp(-t / partial.Decay) * taper(i) * std::sin(2 * std::numbers::pi * hz * t + partial.Phase);
+      signal[i] +=
+          amplitude * std::exp(-t / partial.Decay) * taper(i) * std::sin(2 * std::numbers::pi * hz * t + partial.Phase);
     }
   }
   if (timbre.Breath.Amplitude > 0) {
@@ -139,13 +185,13 @@ SampleSynth::Signal SampleSynth::RenderUnscaled(int rootKey) const
   return result;
 }
 
-std::vector<SoundFontWriter::Sample> SampleSynth::Render(const std::vector<int>& rootKeys) const
+std::vector<SoundFontWriter::Sample> SampleSynth::Render(const std::vector<Root>& roots) const
 {
   // Formants fixed in frequency favour some keys; equal loops keep every zone equally loud.
   std::vector<Signal> signals;
   double peak = 0;
-  for (int rootKey : rootKeys) {
-    signals.push_back(RenderUnscaled(rootKey));
+  for (const Root& root : roots) {
+    signals.push_back(RenderUnscaled(root));
     Signal& signal = signals.back();
     double power = 0;
     for (std::uint32_t i = signal.Header.LoopStart; i < signal.Header.LoopEnd; ++i)

@@ -13,10 +13,16 @@ class SampleSynth {
 public:
   static constexpr std::uint32_t SampleRate = 32000;
 
+  // A sample's root key and the highest key it plays.
+  struct Root {
+    int Key;
+    int HighestKey;
+  };
+
   explicit SampleSynth(const Timbre& timbre);
 
-  // One sample per root key; their loops are equally loud, so every zone plays equally loud.
-  std::vector<SoundFontWriter::Sample> Render(const std::vector<int>& rootKeys) const;
+  // One sample per root; their loops are equally loud, so every zone plays equally loud.
+  std::vector<SoundFontWriter::Sample> Render(const std::vector<Root>& roots) const;
 
 private:
   struct Signal {
@@ -24,7 +30,7 @@ private:
     std::vector<double> Values;
   };
 
-  Signal RenderUnscaled(int rootKey) const;
+  Signal RenderUnscaled(const Root& root) const;
   double FormantGain(double hz) const;
 
   const Timbre& timbre;

@@ -76,22 +76,31 @@ std::vector<std::uint16_t> WriteZones(const std::vector<Owner>& owners, ChunkBuf
   std::vector<std::uint16_t> firstBag;
   std::size_t bagCount = 0;
   std::size_t genCount = 0;
+  std::size_t modCount = 0;
   for (const Owner& owner : owners) {
     firstBag.push_back(Index16(bagCount));
     for (const SoundFontWriter::Zone& zone : owner.Zones) {
       bags.U16(Index16(genCount));
-      bags.U16(0);
-      for (const SoundFontWriter::Generator& generator : zone) {
+      bags.U16(Index16(modCount));
+      for (const SoundFontWriter::Generator& generator : zone.Generators) {
         gens.U16(generator.Oper);
         gens.U16(generator.Amount);
       }
-      genCount += zone.size();
+      for (const SoundFontWriter::Modulator& modulator : zone.Modulators) {
+        mods.U16(modulator.Source);
+        mods.U16(modulator.Destination);
+        mods.U16(static_cast<std::uint16_t>(modulator.Amount));
+        mods.U16(modulator.AmountSource);
+        mods.U16(modulator.Transform);
+      }
+      genCount += zone.Generators.size();
+      modCount += zone.Modulators.size();
       ++bagCount;
     }
   }
   firstBag.push_back(Index16(bagCount));
   bags.U16(Index16(genCount));
-  bags.U16(0);
+  bags.U16(Index16(modCount));
   for (int i = 0; i < 10; ++i)
     mods.U8(0);
   gens.U32(0);
@@ -110,7 +119,10 @@ SoundFontWriter::Generator SoundFontWriter::Generator::Range(std::uint16_t oper,
   return {oper, static_cast<std::uint16_t>((std::clamp(high, 0, 127) << 8) | std::clamp(low, 0, 127))};
 }
 
-SoundFontWriter::SoundFontWriter(std::string fontName) : name(std::move(fontName)) {}
+SoundFontWriter::SoundFontWriter(std::string fontName)
+    : name(std::move(fontName))
+{
+}
 
 int SoundFontWriter::AddSample(Sample sample)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,35 @@ public:
     static Generator Range(std::uint16_t oper, int low, int high);
   };
 
+  // Source enumerators of the format: controller index, direction, polarity and curve type.
+  enum Source : std::uint16_t {
+    // Key velocity, falling on the concave curve: the source of the default velocity modulator.
+    VelocityNegativeConcave = 0x0502,
+    VelocityNegativeLinear = 0x0102,
+    // Key velocity as a switch: 0 below 64, 1 from 64 up.
+    VelocitySwitch = 0x0C02,
+  };
+
+  struct Modulator {
+    std::uint16_t Source;
+    std::uint16_t Destination;
+    std::int16_t Amount;
+    std::uint16_t AmountSource = 0;
+    std::uint16_t Transform = 0;
+  };
+
   // A zone's generators in file order: KeyRange first, SampleId or InstrumentId last. A zone
-  // without either is the global zone and must come first.
-  using Zone = std::vector<Generator>;
+  // without either is the global zone and must come first. A modulator with the source and
+  // destination of a default one replaces it.
+  struct Zone {
+    Zone() = default;
+    Zone(std::initializer_list<Generator> generators)
+        : Generators(generators)
+    {
+    }
+    std::vector<Generator> Generators;
+    std::vector<Modulator> Modulators;
+  };
 
   struct Sample {
     std::string Name;

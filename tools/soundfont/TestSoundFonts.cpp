@@ -10,9 +10,11 @@ using Oper = SoundFontWriter::Oper;
 
 void AddSimplePreset(SoundFontWriter& writer, const Timbre& timbre, std::uint16_t bank)
 {
-  const int sample = writer.AddSample(std::move(SampleSynth(timbre).Render({60}).front()));
-  const int instrument = writer.AddInstrument(
-    {timbre.Name, {{Gen::Value(Oper::ReleaseVolEnv, -2400), Gen::Value(Oper::SampleModes, 1), Gen::Value(Oper::SampleId, sample)}}});
+  const int sample = writer.AddSample(std::move(SampleSynth(timbre).Render({{60, 60}}).front()));
+  const int instrument =
+      writer.AddInstrument({timbre.Name,
+                            {{Gen::Value(Oper::ReleaseVolEnv, -2400), Gen::Value(Oper::SampleModes, 1),
+                              Gen::Value(Oper::SampleId, sample)}}});
   writer.AddPreset({timbre.Name, bank, 0, {{Gen::Value(Oper::InstrumentId, instrument)}}});
 }
 

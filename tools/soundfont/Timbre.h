@@ -7,7 +7,7 @@
 // spectrum after an unlooped onset) and how the synthesizer shapes them (envelopes, filter, LFOs).
 struct Timbre {
   struct Partial {
-    double Ratio;      // to the fundamental
+    double Ratio;  // to the fundamental
     double Amplitude;
     double Phase = 0;  // radians
     // Onset partials only: the time constant of their exponential fade, in seconds.
@@ -48,24 +48,28 @@ struct Timbre {
   std::vector<Partial> Onset;
   std::vector<Formant> Formants;
   Noise Breath;
+  // Noise that goes on through the loop: partials on every loop harmonic near the centre, at
+  // fixed random phases, so the loop stays seamless; in all as loud as a partial of its
+  // amplitude.
+  Noise Air;
   // Buzzy spectra keep their sound with spread phases and lose the tall peaks of aligned ones,
   // so they play louder within the 16-bit range.
   bool SpreadPhases = false;
 
   Envelope Volume;
   Envelope Modulation;
-  int FilterCents = 13500;  // absolute cents; 13500 leaves the filter open
-  int FilterQ = 0;          // centibels
-  int ModEnvToFilter = 0;   // cents
-  int ModEnvToPitch = 0;    // cents
-  int KeyToVolumeDecay = 0; // timecents per key above 60
+  int FilterCents = 13500;   // absolute cents; 13500 leaves the filter open
+  int FilterQ = 0;           // centibels
+  int ModEnvToFilter = 0;    // cents
+  int ModEnvToPitch = 0;     // cents
+  int KeyToVolumeDecay = 0;  // timecents per key above 60
   double VibratoDelay = 0;
   double VibratoHz = 5;
   int VibratoCents = 0;
   double WobbleHz = 5;
-  int WobbleToPitch = 0;    // cents
-  int WobbleToFilter = 0;   // cents
-  int WobbleToVolume = 0;   // centibels
+  int WobbleToPitch = 0;   // cents
+  int WobbleToFilter = 0;  // cents
+  int WobbleToVolume = 0;  // centibels
   // Evens out loudness between instruments; FluidSynth applies 0.4 of it, like SoundFont
   // hardware.
   int AttenuationCb = 0;
