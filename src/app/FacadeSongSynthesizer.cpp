@@ -9,9 +9,15 @@ FacadeSongSynthesizer::FacadeSongSynthesizer(FluidSynthInterface& midiOutput)
 
 QString FacadeSongSynthesizer::GetLoadedSoundFont() { return MidiOutput.GetLoadedSoundFont(); }
 
-bool FacadeSongSynthesizer::IsCustomizedSoundFont() const { return MidiOutput.CustomizedSoundFont; }
+bool FacadeSongSynthesizer::IsCustomizedSoundFont() const
+{
+  return MidiOutput.IsCustomizedSoundFont();
+}
 
-void FacadeSongSynthesizer::SetCustomizedSoundFont(bool customized) { MidiOutput.CustomizedSoundFont = customized; }
+void FacadeSongSynthesizer::SetCustomizedSoundFont(bool customized)
+{
+  MidiOutput.SetCustomizedSoundFont(customized);
+}
 
 QString FacadeSongSynthesizer::GetChannelSFont(std::int32_t channel) { return MidiOutput.GetChannelSFont(channel); }
 

@@ -1,6 +1,5 @@
 #include "app/SoundFontMenuChecks.h"
 
-#include "app/SFMenuItem.h"
 #include "app/SoundFontMenu.h"
 
 SoundFontMenuChecks::SoundFontMenuChecks(SoundFontMenu& menu)
@@ -14,7 +13,5 @@ void SoundFontMenuChecks::CheckCustomChannels() { Menu.CheckCustomChannels(); }
 
 void SoundFontMenuChecks::CheckSoundFontItem(std::int32_t index)
 {
-  const auto& items = Menu.SFMenuItems();
-  if (index >= 0 && static_cast<std::size_t>(index) < items.size())
-    items[static_cast<std::size_t>(index)]->setChecked(true);
+  Menu.CheckSoundFontItem(index);
 }

@@ -13,6 +13,7 @@ public:
   int AskQuestion(const QString& title, const QString& message, const QString& explanation,
                   const QStringList& buttons) override;
   void ShowError(const QString& title, const QString& message, const QString& explanation) override;
+  void ShowNote(const QString& title, const QString& message, const QString& explanation) override;
   void ShowMessage(const QString& message) override;
   QString ChooseFileToOpen(const FileType& type) override;
   QString ChooseFileToSave(const FileType& type, const QString& defaultName) override;

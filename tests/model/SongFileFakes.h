@@ -37,6 +37,10 @@ public:
   {
     errors.push_back({title, message, explanation, {QStringLiteral("OK")}});
   }
+  void ShowNote(const QString& title, const QString& message, const QString& explanation) override
+  {
+    notes.push_back({title, message, explanation, {QStringLiteral("OK")}});
+  }
   void ShowMessage(const QString& message) override { messages.append(message); }
   QString ChooseFileToOpen(const FileType& type) override
   {
@@ -54,6 +58,7 @@ public:
   QString saveAnswer;
   std::vector<RecordedSheet> questions;
   std::vector<RecordedSheet> errors;
+  std::vector<RecordedSheet> notes;
   QStringList messages;
   QStringList dialogs;
 };
