@@ -14,9 +14,10 @@
 #include <functional>
 
 // Peak memory of the song file reader on hostile and on huge input, beside the least the same
-// work can cost: a bare QXmlStreamReader pass over the same bytes. Each pass runs in a child
-// process, whose peak resident memory the system reports; a child that does nothing gives the
-// memory every child starts with, which is taken off.
+// work can cost: a bare QXmlStreamReader pass over the same bytes; and the time the reader takes
+// to refuse a root of many attributes, beside a bare pass over a normal song of the same size. Each pass runs in a
+// child process, whose peak resident memory the system reports; a child that does nothing gives the memory every child
+// starts with, which is taken off.
 
 namespace {
 
@@ -90,6 +91,22 @@ QByteArray HugeText()
          "</tumbo></chord></QuavornSong>\n";
 }
 
+// The root carries that many attributes, as a hostile file would.
+QByteArray ManyAttributes(int count)
+{
+  QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<QuavornSong";
+  for (int i = 0; i < count; ++i)
+    text += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+  return text + " tempo=\"300\"><chord volume=\"8\"><tumbo>A</tumbo></chord></QuavornSong>\n";
+}
+
+// A song as the program writes it, of at least that many bytes.
+QByteArray LongSongOfSize(qsizetype size)
+{
+  const qsizetype column = LongSong(2).size() - LongSong(1).size();
+  return LongSong(static_cast<int>(size / column) + 1);
+}
+
 // The song of LongSong built directly, without a file: what the reader cannot do without.
 void BuildLongSong(int columns)
 {
@@ -150,5 +167,23 @@ void SongInMemory(benchmark::State& state)
   }
 }
 BENCHMARK(SongInMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// bare false: the song file reader; true: a bare QXmlStreamReader pass over the same bytes.
+void ReadTime(benchmark::State& state, const QByteArray& bytes, bool bare)
+{
+  const QTemporaryDir folder;
+  const QString path = WriteFile(folder, QStringLiteral("input.qvn"), bytes);
+  for (auto _ : state) {
+    if (bare)
+      BareXmlPass(path);
+    else
+      SongReaderPass(path);
+  }
+  state.counters["file_MiB"] = static_cast<double>(bytes.size()) / (1 << 20);
+}
+BENCHMARK_CAPTURE(ReadTime, ReaderRefusing100000Attributes, ManyAttributes(100000), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadTime, BareParseOfANormalSongOfTheSameSize, LongSongOfSize(ManyAttributes(100000).size()), true)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -47,23 +50,25 @@ AboutWindow::AboutWindow(const AboutSettings& settings)
   AddLabel("StaticText4", settings.CreditLine, {9, 230, 177, 20});
   AddLink("stYouTubeLink", QStringLiteral("visit my YouTube channel!"), settings.VideoChannel,
           {198, 230, 217, 20});
-  AddLabel("StaticText6", QStringLiteral("Member of Korvex"), {9, 252, 145, 20});
+  QLabel* member = AddLabel("StaticText6", QStringLiteral("Member of Korvex"), {9, 252, 145, 20});
+  // The credit only leads into the home-page link.
+  member->setVisible(!settings.HomePage.isEmpty());
   QLabel* support = AddLabel(
       "StaticText7", QStringLiteral("For questions on usage, bug reports and improvement / feature requests,"),
       {9, 184, 452, 40}, true);
   // Without its link the sentence leads nowhere.
   support->setVisible(!settings.Forum.isEmpty());
-  AddLink("stForumLink", QStringLiteral("visit the forums!"), settings.Forum, {70, 198, 105, 20});
+  FlowAfter(*support, *AddLink("stForumLink", QStringLiteral("visit the forums!"), settings.Forum, {70, 198, 105, 20}));
   auto* logo = new LogoCanvas(this);
   logo->setObjectName(QStringLiteral("KvexLogo"));
   logo->setGeometry(0, 284, 472, 87);
   AddLink("stKorvex", QStringLiteral("visit our homepage! (german)"), settings.HomePage, {198, 252, 217, 20});
   // The licence stays; only the sentence that leads into the link goes with it.
-  AddLabel("StaticText9",
-           settings.FluidSynthHomePage.isEmpty() ? LibrarySentence : LibrarySentence + LibraryLeadIn,
-           {9, 123, 452, 51}, true);
-  AddLink("stFluidSynth", QStringLiteral("visit the fluidsynth homepage."), settings.FluidSynthHomePage,
-          {97, 153, 217, 20});
+  QLabel* library =
+      AddLabel("StaticText9", settings.FluidSynthHomePage.isEmpty() ? LibrarySentence : LibrarySentence + LibraryLeadIn,
+               {9, 123, 452, 51}, true);
+  FlowAfter(*library, *AddLink("stFluidSynth", QStringLiteral("visit the fluidsynth homepage."),
+                               settings.FluidSynthHomePage, {97, 153, 217, 20}));
 
   Event_Open(settings);
 }
@@ -99,6 +104,36 @@ LinkLabel* AboutWindow::AddLink(const char* name, const QString& text, const QUr
   link->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   link->setVisible(!page.isEmpty());
   return link;
+}
+
+void AboutWindow::FlowAfter(const QLabel& paragraph, QLabel& link)
+{
+  // The paragraph's lines as its label wraps them; the link goes on after the last one, or
+  // starts the next line when it does not fit there.
+  QTextLayout layout(paragraph.text(), paragraph.font());
+  layout.beginLayout();
+  qreal top = 0;
+  QTextLine last;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(paragraph.width());
+    line.setPosition(QPointF(0, top));
+    top += line.height();
+    last = line;
+  }
+  layout.endLayout();
+  const QFontMetrics metrics(link.font());
+  const int width = metrics.horizontalAdvance(link.text()) + 1;
+  int x = paragraph.x();
+  int y = paragraph.y();
+  if (last.isValid()) {
+    x += static_cast<int>(std::ceil(last.naturalTextWidth())) + metrics.horizontalAdvance(u' ');
+    y += static_cast<int>(last.y());
+    if (x + width > paragraph.geometry().right()) {
+      x = paragraph.x();
+      y += static_cast<int>(last.height());
+    }
+  }
+  link.setGeometry(x, y, width, metrics.height());
 }
 
 void AboutWindow::Event_Open(const AboutSettings& settings)

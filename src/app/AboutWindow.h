@@ -22,6 +22,8 @@ private:
   // A paragraph wraps its text within its rectangle; other labels keep to one line.
   QLabel* AddLabel(const char* name, const QString& text, const QRect& place, bool paragraph = false);
   LinkLabel* AddLink(const char* name, const QString& text, const QUrl& page, const QRect& place);
+  // Places the link so that it continues the paragraph's sentence on its last line.
+  static void FlowAfter(const QLabel& paragraph, QLabel& link);
   void Event_Open(const AboutSettings& settings);
 
   QLabel* stVersion = nullptr;

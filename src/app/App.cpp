@@ -17,8 +17,8 @@ App::App(AudioOutput output)
     , MidiOutput(std::make_unique<FluidSynthInterface>(output))
 {
   auto menuBar = std::make_unique<MainMenu>();
-  SoundFonts = std::make_unique<SoundFontMenu>(*menuBar->Menu(QStringLiteral("SoundFontMenu")),
-                                              menuBar->Item(QStringLiteral("CustomChannels")), *MidiOutput);
+  SoundFonts = new SoundFontMenu(*menuBar->Menu(QStringLiteral("SoundFontMenu")),
+                                 menuBar->Item(QStringLiteral("CustomChannels")), *MidiOutput);
   SoundFonts->AddStartUpItems();
   FirstWin = std::make_unique<Sequencer>(MySong, Sprites, *MidiOutput, *SoundFonts, menuBar.release());
   // A secondary window may still be open: the run ends with the main window.

@@ -4,6 +4,7 @@
 #include "synth/FluidSynthSettings.h"
 #include "view/SpriteBank.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -34,7 +35,8 @@ public:
   SpriteBank Sprites;
   std::unique_ptr<FluidSynthInterface> MidiOutput;
   SongSlot MySong;
-  std::unique_ptr<SoundFontMenu> SoundFonts;
+  // Belongs to the main window's menu bar.
+  QPointer<SoundFontMenu> SoundFonts;
   // Last, so that it goes first: nothing plays into a released synthesizer.
   std::unique_ptr<Sequencer> FirstWin;
 

@@ -123,6 +123,9 @@ void CustomChannelEditor::pbDone_Action()
 {
   SoundFonts.DisableAllMenuItems();
   SoundFonts.CheckCustomChannels();
+  // A song that named one SoundFont is saved with its channel programs from now on, drop or not.
+  if (!WasCustomized && FileHasChanged)
+    FileHasChanged();
   accept();
 }
 
@@ -137,7 +140,8 @@ void CustomChannelEditor::pmSoundFontList_Open()
 
 void CustomChannelEditor::Event_Open()
 {
-  MidiOutput.CustomizedSoundFont = true;
+  WasCustomized = MidiOutput.IsCustomizedSoundFont();
+  MidiOutput.SetCustomizedSoundFont(true);
 }
 
 std::shared_ptr<FluidSoundFont> CustomChannelEditor::ChosenSoundFont() const

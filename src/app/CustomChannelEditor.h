@@ -24,7 +24,8 @@ class CustomChannelEditor : public QDialog {
   Q_OBJECT
 public:
   // sprites: the instrument sprites, index = channel. fileHasChanged runs after each change
-  // of a channel's program, which the song file keeps.
+  // that the song file keeps: a channel's program, and, at Done, the switch from one SoundFont
+  // to the channels' own programs.
   CustomChannelEditor(QWidget& mainWindow, FluidSynthInterface& midiOutput, SoundFontMenu& soundFonts,
                       const std::vector<SeqSprite>& sprites, std::function<void()> fileHasChanged);
 
@@ -60,4 +61,6 @@ private:
   QPushButton* pbDone;
   PresetList* lbPresets;
   QComboBox* pmSoundFontList;
+  // Whether the channels already carried their own programs when the editor opened.
+  bool WasCustomized = false;
 };

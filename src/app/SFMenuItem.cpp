@@ -4,7 +4,7 @@
 #include "synth/FluidSynthInterface.h"
 
 SFMenuItem::SFMenuItem(int id, const QString& text, SoundFontMenu& menu)
-    : QAction(QString(text).replace(u'&', QStringLiteral("&&")), &menu.Menu())
+    : QAction(QString(text).replace(u'&', QStringLiteral("&&")), &menu)
     , MySF(id)
     , Menu(menu)
     , Name(text)
@@ -16,6 +16,6 @@ SFMenuItem::SFMenuItem(int id, const QString& text, SoundFontMenu& menu)
 void SFMenuItem::Event_Action()
 {
   Menu.DisableAllMenuItems();
-  setChecked(true);
+  Menu.Check(this);
   Menu.MidiOutput().SelectSoundFont(MySF);
 }

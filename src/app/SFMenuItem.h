@@ -11,7 +11,7 @@ class SFMenuItem : public QAction {
   Q_OBJECT
 
 public:
-  // The item belongs to the menu's QMenu, which deletes it.
+  // The item belongs to the SoundFonts menu, which deletes it.
   SFMenuItem(int id, const QString& text, SoundFontMenu& menu);
 
   // The SoundFont's display name as the menu shows it; the action's own text doubles any "&"

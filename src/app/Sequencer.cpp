@@ -3,7 +3,6 @@
 #include "app/AboutWindow.h"
 #include "app/CustomChannelEditor.h"
 #include "app/MainMenu.h"
-#include "app/PlainCanvas.h"
 #include "app/SFMenuItem.h"
 #include "app/SoundFontMenu.h"
 #include "app/TempoInput.h"
@@ -13,22 +12,23 @@
 #include "transport/TBPlayback.h"
 #include "transport/TBScrollBar.h"
 #include "transport/TBToolBar.h"
-#include "view/Palette.h"
 #include "view/SpriteBank.h"
 #include "view/TBGraphics.h"
+#include "view/TBInstrumentBar.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace {
 
-constexpr Color BarColour = Palette::BarBackground;
-using Palette::White;
+// What a click on the instrument bar sounds: the chosen instrument's middle staff position.
+constexpr std::int32_t PreviewPosition = 7;
+constexpr std::int32_t PreviewVolume = 15;
 
 // The eraser's note at a staff position: the clicked position, else the one below, else the
 // one above; -1 when none. shift is the row offset of the found note's anchor.
@@ -47,19 +47,6 @@ std::int32_t NoteToErase(const Chord& chord, std::int32_t position, int& shift)
   return index;
 }
 
-}
-
-template <typename Body>
-auto Sequencer::Guarded(Body body)
-{
-  using Result = decltype(body());
-  try {
-    return body();
-  } catch (const std::exception& error) {
-    WindowSheets().ShowError(QStringLiteral("Quavorn"), QStringLiteral("Something went wrong."),
-                             QString::fromLocal8Bit(error.what()));
-  }
-  return Result();
 }
 
 Sequencer::Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInterface& midiOutput,
@@ -85,8 +72,7 @@ Sequencer::Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInte
   CreateControls();
   AddMenuHandlers();
   PlaybackNotes = std::make_unique<SequencerNoteOutput>(MidiOutput.Sequencer());
-  // Whatever replaces the song, the run that walks it ends first.
-  MySong.AddReplaceListener([this] { StopPlayback(); });
+  StopBeforeReplace = MySong.AddReplaceListener([this] { StopPlayback(); });
   Event_Open();
 }
 
@@ -98,58 +84,52 @@ void Sequencer::CreateControls()
   content->setFixedSize(ContentWidth, ContentHeight);
   layout()->addWidget(content);
 
-  InstrumentBarCanvas = new PlainCanvas(content);
-  InstrumentBarCanvas->setObjectName(QStringLiteral("InstrumentBar"));
-  InstrumentBarCanvas->setGeometry(0, 0, ContentWidth, 50);
-  InstrumentBarCanvas->PaintEvent = [this](PlainCanvas& g) { Guarded([&] { InstrumentBar_Paint(g); }); };
-  InstrumentBarCanvas->MouseDownEvent = [this](int x, int y) {
-    return Guarded([&] { return InstrumentBar_MouseDown(x, y); });
-  };
+  Instruments = new TBInstrumentBar(Sprites, content);
+  Instruments->setObjectName(QStringLiteral("InstrumentBar"));
+  Instruments->setGeometry(0, 0, TBInstrumentBar::BarWidth, TBInstrumentBar::BarHeight);
+  Instruments->InstrumentClicked = [this](std::int32_t instrument) { InstrumentBar_InstrumentClicked(instrument); };
 
   View = new TBGraphics(MySong, Sprites, content);
   View->setObjectName(QStringLiteral("MainDisplay"));
-  View->setGeometry(0, 50, TBGraphics::ViewWidth, TBGraphics::ViewHeight);
+  View->setGeometry(0, TBInstrumentBar::BarHeight, TBGraphics::ViewWidth, TBGraphics::ViewHeight);
   View->MouseOverNoteChanged = [this](std::int32_t x, std::int32_t y, Picture& buffer, std::int32_t column,
                                       std::int32_t position) {
-    return Guarded([&] { return MainDisplay_MouseOverNoteChanged(x, y, buffer, column, position); });
+    return MainDisplay_MouseOverNoteChanged(x, y, buffer, column, position);
   };
-  View->SetCurInstrumentToCursorPosition = [this](std::int32_t column, std::int32_t position,
-                                                  std::int32_t accidental) {
-    return Guarded([&] { return MainDisplay_SetCurInstrumentToCursorPosition(column, position, accidental); });
+  View->SetCurInstrumentToCursorPosition = [this](std::int32_t column, std::int32_t position, std::int32_t accidental) {
+    return MainDisplay_SetCurInstrumentToCursorPosition(column, position, accidental);
   };
   View->DeleteNote = [this](bool anyInstrument, std::int32_t position, ChordRef chord) {
-    Guarded([&] { MainDisplay_DeleteNote(anyInstrument, position, chord); });
+    MainDisplay_DeleteNote(anyInstrument, position, chord);
   };
   // A volume gesture changes what the song file holds.
-  View->FileHasChanged = [this] { Guarded([&] { SetFileHasChanged(true); }); };
-  View->AddBookmark = [this](ChordRef chord, bool speedMark) {
-    Guarded([&] { MainDisplay_AddBookmark(chord, speedMark); });
-  };
-  View->DeleteBookmark = [this](ChordRef chord) { Guarded([&] { MainDisplay_DeleteBookmark(chord); }); };
+  View->FileHasChanged = [this] { SetFileHasChanged(true); };
+  View->AddBookmark = [this](ChordRef chord, bool speedMark) { MainDisplay_AddBookmark(chord, speedMark); };
+  View->DeleteBookmark = [this](ChordRef chord) { MainDisplay_DeleteBookmark(chord); };
 
   ToolBar = new TBToolBar(MySong, content);
   ToolBar->setObjectName(QStringLiteral("BottomToolBar"));
   ToolBar->setGeometry(0, 427, TBToolBar::BarWidth, TBToolBar::BarHeight);
-  ToolBar->PlayClicked = [this] { Guarded([&] { BottomToolBar_PlayClicked(); }); };
-  ToolBar->StopClicked = [this] { Guarded([&] { BottomToolBar_StopClicked(); }); };
-  ToolBar->ChangeMeasureLength = [this] { Guarded([&] { BottomToolBar_ChangeMeasureLength(); }); };
-  ToolBar->ChangeTempo = [this](std::int32_t tempo) { Guarded([&] { BottomToolBar_ChangeTempo(tempo); }); };
-  ToolBar->GetTempo = [this] { return Guarded([&] { return BottomToolBar_GetTempo(); }); };
-  ToolBar->AskTempo = [this](std::int32_t shown) { return Guarded([&] { return AskTempo(shown); }); };
-  ToolBar->ShowMessage = [this](const QString& text) { Guarded([&] { WindowSheets().ShowMessage(text); }); };
+  ToolBar->PlayClicked = [this] { BottomToolBar_PlayClicked(); };
+  ToolBar->StopClicked = [this] { BottomToolBar_StopClicked(); };
+  ToolBar->ChangeMeasureLength = [this] { BottomToolBar_ChangeMeasureLength(); };
+  ToolBar->ChangeTempo = [this](std::int32_t tempo) { BottomToolBar_ChangeTempo(tempo); };
+  ToolBar->GetTempo = [this] { return BottomToolBar_GetTempo(); };
+  ToolBar->AskTempo = [this](std::int32_t shown) { return AskTempo(shown); };
+  ToolBar->ShowMessage = [this](const QString& text) { WindowSheets().ShowMessage(text); };
 
   ScrollBar = new TBScrollBar(MySong, *View, content);
   ScrollBar->setObjectName(QStringLiteral("BottomScrollBar"));
   ScrollBar->setGeometry(0, 497, TBScrollBar::BarWidth, TBScrollBar::BarHeight);
   // Deleting a mark from the bar changes what the song file holds.
-  ScrollBar->FileHasChanged = [this] { Guarded([&] { SetFileHasChanged(true); }); };
+  ScrollBar->FileHasChanged = [this] { SetFileHasChanged(true); };
 }
 
 void Sequencer::AddMenuHandlers()
 {
   const auto connectItem = [this](const char* name, void (Sequencer::*action)()) {
     connect(TheMenuBar->Item(QString::fromLatin1(name)), &QAction::triggered, this,
-            [this, action] { Guarded([&] { (this->*action)(); }); });
+            [this, action] { (this->*action)(); });
   };
   connectItem("AddSoundFont", &Sequencer::AddSoundFont_Action);
   connectItem("AddBookmark", &Sequencer::AddBookmark_Action);
@@ -160,17 +140,16 @@ void Sequencer::AddMenuHandlers()
   connectItem("FileNew", &Sequencer::FileNew_Action);
   connectItem("FileImport", &Sequencer::FileImport_Action);
   connectItem("AddSpeedmark", &Sequencer::AddSpeedmark_Action);
-  // Qt has already toggled the mark; "Custom..." is marked only when the editor is done.
-  QAction* custom = TheMenuBar->Item(QStringLiteral("CustomChannels"));
-  connect(custom, &QAction::triggered, this, [this, custom](bool checked) {
-    custom->setChecked(!checked);
-    Guarded([&] { CustomChannels_Action(); });
+  // Qt has already moved the mark; "Custom..." is marked only when the editor is done.
+  connect(TheMenuBar->Item(QStringLiteral("CustomChannels")), &QAction::triggered, this, [this] {
+    SoundFonts.RestoreChecks();
+    CustomChannels_Action();
   });
   connect(TheMenuBar->Item(QStringLiteral("FileQuit")), &QAction::triggered, this, &QWidget::close);
   // Choosing a SoundFont changes what the song file names.
   connect(TheMenuBar->Menu(QStringLiteral("SoundFontMenu")), &QMenu::triggered, this, [this](QAction* action) {
     if (qobject_cast<SFMenuItem*>(action))
-      Guarded([&] { SetFileHasChanged(true); });
+      SetFileHasChanged(true);
   });
 }
 
@@ -196,7 +175,7 @@ void Sequencer::SetFileHasChanged(bool changed)
 
 void Sequencer::Refresh()
 {
-  InstrumentBarCanvas->Refresh();
+  Instruments->Refresh();
   View->Refresh();
   ToolBar->Refresh();
   ScrollBar->Refresh();
@@ -206,11 +185,19 @@ void Sequencer::SetSongIsPlaying(bool playing)
 {
   SongIsPlayingPriv = playing;
   View->SongIsPlaying = playing;
-  ToolBar->SongIsPlaying = playing;
+  ToolBar->StartStop(playing);
   ToolBar->RefreshToolbar();
 }
 
-int Sequencer::EditMode() const { return ToolBar->EditMode; }
+int Sequencer::EditMode() const
+{
+  return ToolBar->EditMode();
+}
+
+std::int32_t Sequencer::CurrentInstrument() const
+{
+  return Instruments->CurrentInstrument();
+}
 
 void Sequencer::StopPlayback()
 {
@@ -221,8 +208,11 @@ void Sequencer::StopPlayback()
 void Sequencer::BottomToolBar_PlayClicked()
 {
   ToolBar->RefreshToolbar();
-  const PlaybackTies ties{MySong, *View, Sprites, *ToolBar,
-                          [this](int instrument) { return HoldInstrument[static_cast<std::size_t>(instrument)]; },
+  const PlaybackTies ties{MySong,
+                          *View,
+                          Sprites,
+                          *ToolBar,
+                          [this](int instrument) { return Instruments->HoldInstrument(instrument); },
                           [this](bool playing) { SetSongIsPlaying(playing); }};
   Playback.reset();
   Playback = std::make_unique<TBPlayback>(ties, *PlaybackNotes);
@@ -246,21 +236,19 @@ std::int32_t Sequencer::AskTempo(std::int32_t shown)
 void Sequencer::closeEvent(QCloseEvent* event)
 {
   event->ignore();
-  Guarded([&] {
-    if (SavingRequest(QStringLiteral("Close")))
-      return;
-    StopPlayback();
-    event->accept();
-    if (QuitApplication)
-      QuitApplication();
-  });
+  if (SavingRequest(QStringLiteral("Close")))
+    return;
+  StopPlayback();
+  event->accept();
+  if (QuitApplication)
+    QuitApplication();
 }
 
 void Sequencer::changeEvent(QEvent* event)
 {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    InstrumentBarCanvas->Refresh();
+    Instruments->Refresh();
     View->Refresh();
   }
 }
@@ -297,65 +285,9 @@ void Sequencer::BottomToolBar_ChangeTempo(std::int32_t tempo)
 
 std::int32_t Sequencer::BottomToolBar_GetTempo() { return Song().BeatsPerMinute; }
 
-void Sequencer::InstrumentBar_Paint(PlainCanvas& g) { RefreshInstrumentBar(g); }
-
-void Sequencer::RefreshInstrumentBar(PlainCanvas& g)
+void Sequencer::InstrumentBar_InstrumentClicked(std::int32_t instrument)
 {
-  Picture buffer(g.width(), g.height());
-  buffer.ForeColor = BarColour;
-  buffer.FillRect(0, 0, buffer.Width(), buffer.Height());
-  int x = 4;
-  for (int i = 0; i < SpriteBank::InstrumentCount; ++i) {
-    const Color outer = HoldInstrument[i] ? 0x009900 : 0x6666FF;
-    const Color inner = HoldInstrument[i] ? 0x00BB00 : 0x9999FF;
-    const SeqSprite& sprite = Sprites.SpriteBib[static_cast<std::size_t>(i)];
-    const bool selected = i == CurrentInstrument;
-    // The selected instrument's box is larger, with its sprite at double size.
-    const int left = selected ? x + 2 : x;
-    const int top = selected ? 9 : 13;
-    const int size = selected ? 28 : 20;
-    buffer.ForeColor = outer;
-    buffer.DrawRect(left, top, size, size);
-    buffer.ForeColor = inner;
-    buffer.DrawRect(left + 1, top + 1, size - 2, size - 2);
-    buffer.ForeColor = White;
-    buffer.FillRect(left + 2, top + 2, size - 4, size - 4);
-    if (selected) {
-      sprite.PaintSprite(buffer, x + 15 - sprite.Width(), 23 - sprite.Height(), true);
-      x += 34;
-    } else {
-      sprite.PaintSprite(buffer, static_cast<int>(x + 10 - sprite.Width() / 2.0),
-                         static_cast<int>(23 - sprite.Height() / 2.0), false);
-      x += 22;
-    }
-  }
-  // Three shading lines, the darkest at the bottom.
-  for (int k = 3; k <= 5; ++k) {
-    buffer.ForeColor = RGB(30 * k, 35 * k, 34 * k);
-    const int row = buffer.Height() - k + 2;
-    buffer.DrawLine(0, row, buffer.Width() - 1, row);
-  }
-  g.DrawOnScreen(buffer, 0, 0);
-}
-
-bool Sequencer::InstrumentBar_MouseDown(int x, int y)
-{
-  const std::int32_t c = CurrentInstrument;
-  if (x >= 430 || y <= 14 || y >= 35)
-    return false;
-  if ((x - 4) / 22.0 < c)
-    CurrentInstrument = static_cast<std::int32_t>((x - 4) / 22.0);
-  else if ((x - 16) / 22.0 > c)
-    CurrentInstrument = static_cast<std::int32_t>((x - 16) / 22.0);
-  else
-    return true;
-  Preview.Play(CurrentInstrument, 7, 0, 15);
-  if (InstrumentBarCanvas->ShiftKey()) {
-    HoldInstrument[static_cast<std::size_t>(CurrentInstrument)] = !HoldInstrument[static_cast<std::size_t>(CurrentInstrument)];
-    CurrentInstrument = c;
-  }
-  RefreshInstrumentBar(*InstrumentBarCanvas);
-  return false;
+  Preview.Play(instrument, PreviewPosition, 0, PreviewVolume);
 }
 
 bool Sequencer::MainDisplay_MouseOverNoteChanged(std::int32_t x, std::int32_t y, Picture& buffer,
@@ -372,7 +304,7 @@ bool Sequencer::MainDisplay_MouseOverNoteChanged(std::int32_t x, std::int32_t y,
     }
     return false;
   }
-  const SeqSprite& sprite = Sprites.SpriteBib.at(static_cast<std::size_t>(CurrentInstrument));
+  const SeqSprite& sprite = Sprites.SpriteBib.at(static_cast<std::size_t>(CurrentInstrument()));
   sprite.PaintShadow(buffer, x - 2 * sprite.Width(), y - sprite.Height(), true);
   return true;
 }
@@ -383,11 +315,11 @@ bool Sequencer::MainDisplay_SetCurInstrumentToCursorPosition(std::int32_t column
   Chord& chord = *Song().CurChords[static_cast<std::size_t>(column)];
   switch (EditMode()) {
   case 0: {
-    const bool added = chord.AddNote(CurrentInstrument, position, accidental);
+    const bool added = chord.AddNote(CurrentInstrument(), position, accidental);
     if (added)
       SetFileHasChanged(true);
     // A refused note sounds too: clicking a note plays it again.
-    Preview.Play(CurrentInstrument, position, accidental, chord.Volume);
+    Preview.Play(CurrentInstrument(), position, accidental, chord.Volume);
     return added;
   }
   case 1: {
@@ -400,7 +332,7 @@ bool Sequencer::MainDisplay_SetCurInstrumentToCursorPosition(std::int32_t column
     return true;
   }
   case 2: {
-    const bool added = chord.AddNote(-CurrentInstrument - 1, position, accidental);
+    const bool added = chord.AddNote(-CurrentInstrument() - 1, position, accidental);
     if (added)
       SetFileHasChanged(true);
     return added;
@@ -415,7 +347,7 @@ void Sequencer::MainDisplay_DeleteNote(bool anyInstrument, std::int32_t position
   for (std::int32_t index = chord->NumberOfNotes() - 1; index >= 0; --index) {
     const std::int32_t value = chord->Instrument(index);
     if (chord->NotePosition(index) == position &&
-        (anyInstrument || value == CurrentInstrument || value == -CurrentInstrument - 1)) {
+        (anyInstrument || value == CurrentInstrument() || value == -CurrentInstrument() - 1)) {
       chord->DeleteNote(index);
       SetFileHasChanged(true);
       return;
@@ -520,19 +452,25 @@ void Sequencer::CustomChannels_Action()
 
 void Sequencer::AddSoundFont_Action()
 {
+  const QString title = QStringLiteral("Add SoundFont");
   const QString file = WindowSheets().ChooseFileToOpen(
-      QStringLiteral("Add SoundFont"), FileType{QStringLiteral("SoundFont v2"), QStringLiteral(".sf2")},
-      FileIO->SongFolder());
+      title, FileType{QStringLiteral("SoundFont v2"), QStringLiteral(".sf2")}, FileIO->SongFolder());
   if (file.isEmpty())
     return;
+  // Only a regular file is opened: a pipe would wait for a writer.
+  QFile chosen(file);
+  if (QFileInfo(file).isFile() && !chosen.open(QIODevice::ReadOnly)) {
+    WindowSheets().ShowNote(title, QStringLiteral("“%1” cannot be read.").arg(QFileInfo(file).fileName()),
+                            chosen.errorString());
+    return;
+  }
+  chosen.close();
   if (!MidiOutput.IsSoundFont(file)) {
-    WindowSheets().ShowError(QStringLiteral("Add SoundFont"),
-                             QStringLiteral("The file you have selected isn't a valid SoundFont v2 file."),
-                             QStringLiteral("A SoundFont file should have the .sf2 extention."));
+    WindowSheets().ShowNote(title, QStringLiteral("The file you have selected isn't a valid SoundFont v2 file."),
+                            QStringLiteral("A SoundFont file should have the .sf2 extention."));
     return;
   }
   const QString failure = SoundFonts.AddSoundFont(file);
   if (!failure.isEmpty())
-    WindowSheets().ShowError(QStringLiteral("Add SoundFont"), QStringLiteral("The SoundFont could not be added."),
-                             failure);
+    WindowSheets().ShowNote(title, QStringLiteral("The SoundFont could not be added."), failure);
 }

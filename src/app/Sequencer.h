@@ -9,19 +9,18 @@
 
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class FluidSynthInterface;
 class MainMenu;
-class PlainCanvas;
 class Picture;
 class SequencerNoteOutput;
 class SoundFontMenu;
 class SpriteBank;
 class TBGraphics;
+class TBInstrumentBar;
 class TBPlayback;
 class TBScrollBar;
 class TBToolBar;
@@ -55,6 +54,8 @@ public:
 
   // The tool bar's edit mode: 0 place notes, 1 eraser, 2 mute marks.
   int EditMode() const;
+  // The instrument bar's selection: the instrument that clicks on the staff place.
+  std::int32_t CurrentInstrument() const;
   // Stops a running playback at once; also before the song is replaced or dropped.
   void StopPlayback();
   // The current run, if one was started.
@@ -67,16 +68,13 @@ public:
   std::int32_t BottomToolBar_GetTempo();
 
   // The controls, found by these names too.
-  PlainCanvas& InstrumentBar() { return *InstrumentBarCanvas; }
+  TBInstrumentBar& InstrumentBar() { return *Instruments; }
   TBGraphics& ScoreView() { return *View; }
   TBToolBar& BottomToolBar() { return *ToolBar; }
   TBScrollBar& BottomScrollBar() { return *ScrollBar; }
   MainMenu& Menus() { return *TheMenuBar; }
   PreviewNotes& Previews() { return Preview; }
 
-  std::int32_t CurrentInstrument = 0;
-  // Held instruments' notes ring on through playback; not saved with the song.
-  std::array<bool, SongConstants::Instruments> HoldInstrument{};
   std::unique_ptr<FileInputOutput> FileIO;
   // Raised when a close went through: the application then quits.
   std::function<void()> QuitApplication;
@@ -86,9 +84,6 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
-  // Runs a handler that Qt calls: an exception is shown to the user instead of leaving it.
-  template <typename Body>
-  auto Guarded(Body body);
   void CreateControls();
   void AddMenuHandlers();
   void Event_Open();
@@ -96,9 +91,8 @@ private:
   bool SavingRequest(const QString& title);
   TumboSong& Song() { return *MySong.Song(); }
 
-  void InstrumentBar_Paint(PlainCanvas& g);
-  bool InstrumentBar_MouseDown(int x, int y);
-  void RefreshInstrumentBar(PlainCanvas& g);
+  // Sounds the instrument a click on the bar chose.
+  void InstrumentBar_InstrumentClicked(std::int32_t instrument);
 
   bool MainDisplay_MouseOverNoteChanged(std::int32_t x, std::int32_t y, Picture& buffer, std::int32_t column,
                                         std::int32_t position);
@@ -132,13 +126,15 @@ private:
   Sheets* CurrentSheets = &OwnSheets;
 
   MainMenu* TheMenuBar;
-  PlainCanvas* InstrumentBarCanvas = nullptr;
+  TBInstrumentBar* Instruments = nullptr;
   TBGraphics* View = nullptr;
   TBToolBar* ToolBar = nullptr;
   TBScrollBar* ScrollBar = nullptr;
   // Before the run, which releases its keys through it when it goes.
   std::unique_ptr<SequencerNoteOutput> PlaybackNotes;
   std::unique_ptr<TBPlayback> Playback;
+  // Whatever replaces the song, the run that walks it ends first; unregisters with the window.
+  SongSlot::ListenerHandle StopBeforeReplace;
 
   bool mFileHasChanged = false;
   bool SongIsPlayingPriv = false;

@@ -50,7 +50,7 @@ SongSoundFontSetting::SongSoundFontSetting(FluidSynthInterface& midiOutput, Soun
 SongSoundFonts SongSoundFontSetting::Current() const
 {
   SongSoundFonts current{MidiOutput.GetLoadedSoundFont(), {}};
-  if (!MidiOutput.CustomizedSoundFont)
+  if (!MidiOutput.IsCustomizedSoundFont())
     return current;
   for (std::int32_t channel = 0; channel < SongConstants::Instruments; ++channel) {
     unsigned id = 0, bank = 0, preset = 0;
@@ -65,15 +65,13 @@ QString SongSoundFontSetting::Apply(const SongSoundFonts& soundFonts)
   Menu.DisableAllMenuItems();
   if (soundFonts.SoundFont == QLatin1String(SongConstants::CustomSoundFont)) {
     Menu.CheckCustomChannels();
-    MidiOutput.CustomizedSoundFont = true;
+    MidiOutput.SetCustomizedSoundFont(true);
   } else {
     const std::int32_t last = MidiOutput.GetSoundFontUBound();
     for (std::int32_t index = 0; index <= last; ++index) {
       if (MidiOutput.GetSoundFontName(index, false) == soundFonts.SoundFont) {
         MidiOutput.SelectSoundFont(MidiOutput.GetSoundFontID(index));
-        const auto& items = Menu.SFMenuItems();
-        if (static_cast<std::size_t>(index) < items.size())
-          items[static_cast<std::size_t>(index)]->setChecked(true);
+        Menu.CheckSoundFontItem(index);
         break;
       }
     }

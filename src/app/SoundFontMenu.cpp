@@ -5,10 +5,16 @@
 #include "synth/FluidSynthInterface.h"
 
 SoundFontMenu::SoundFontMenu(QMenu& menu, QAction* customChannels, FluidSynthInterface& midiOutput)
-    : TheMenu(menu)
+    : QObject(&menu)
+    , TheMenu(menu)
     , CustomChannels(customChannels)
     , Synth(midiOutput)
+    , Group(new QActionGroup(this))
 {
+  // Radio items that may all be unchecked: a song may name a SoundFont that is not loaded.
+  Group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  if (CustomChannels)
+    Group->addAction(CustomChannels);
 }
 
 void SoundFontMenu::AddStartUpItems()
@@ -18,7 +24,7 @@ void SoundFontMenu::AddStartUpItems()
     auto* item = new SFMenuItem(id, Synth.GetSoundFontName(index, false), *this);
     Append(item);
     if (item->DisplayName().compare(QLatin1String(SongConstants::DefaultSoundFont), Qt::CaseInsensitive) == 0) {
-      item->setChecked(true);
+      Check(item);
       Synth.SelectSoundFont(id);
     }
   }
@@ -37,6 +43,7 @@ void SoundFontMenu::Append(SFMenuItem* item)
   const QList<QAction*> actions = TheMenu.actions();
   const auto position = static_cast<qsizetype>(Items.size());
   TheMenu.insertAction(position < actions.size() ? actions[position] : nullptr, item);
+  Group->addAction(item);
   Items.push_back(item);
 }
 
@@ -46,10 +53,32 @@ void SoundFontMenu::DisableAllMenuItems()
     item->setChecked(false);
   if (CustomChannels)
     CustomChannels->setChecked(false);
+  Checked = nullptr;
 }
 
 void SoundFontMenu::CheckCustomChannels()
 {
-  if (CustomChannels)
-    CustomChannels->setChecked(true);
+  Check(CustomChannels);
+}
+
+void SoundFontMenu::CheckSoundFontItem(int index)
+{
+  if (index >= 0 && static_cast<std::size_t>(index) < Items.size())
+    Check(Items[static_cast<std::size_t>(index)]);
+}
+
+void SoundFontMenu::Check(QAction* item)
+{
+  if (!item)
+    return;
+  item->setChecked(true);
+  Checked = item;
+}
+
+void SoundFontMenu::RestoreChecks()
+{
+  if (Checked)
+    Checked->setChecked(true);
+  else if (QAction* checked = Group->checkedAction())
+    checked->setChecked(false);
 }

@@ -1,6 +1,6 @@
+#include "app/QuavornApplication.h"
 #include "app/StartUp.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 #include <csignal>
@@ -10,9 +10,10 @@ int main(int argc, char* argv[])
   // Under a file-size limit every write, a SoundFont copy too, then fails with the system's
   // reason instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
-  QApplication application(argc, argv);
+  QuavornApplication application(argc, argv);
   // The document's name as the bytes it is: QApplication's own arguments are decoded text.
   const QByteArray document = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-  return RunQuavorn(application, document,
-                    [](const QString& message) { QMessageBox::critical(nullptr, QStringLiteral("Quavorn"), message); });
+  return RunQuavorn(application, document, [](const QString& message) {
+    QMessageBox::critical(nullptr, QStringLiteral("Quavorn"), message);
+  });
 }

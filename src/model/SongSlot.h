@@ -20,9 +20,13 @@ public:
   // Tells every listener, in the order they were added, then swaps in the song; a null song
   // is refused (std::invalid_argument) before anyone is told.
   void Replace(std::shared_ptr<TumboSong> song);
-  void AddReplaceListener(std::function<void()> listener);
+
+  // Keeps its listener registered while it lives; dropping it unregisters. Either side may go
+  // first: the slot holds its listeners only weakly.
+  using ListenerHandle = std::shared_ptr<const std::function<void()>>;
+  [[nodiscard]] ListenerHandle AddReplaceListener(std::function<void()> listener);
 
 private:
   std::shared_ptr<TumboSong> Current;
-  std::vector<std::function<void()>> Listeners;
+  std::vector<std::weak_ptr<const std::function<void()>>> Listeners;
 };

@@ -1,7 +1,10 @@
 #include "platform/Canvas.h"
 
+#include "platform/EventGuard.h"
+
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -62,14 +65,20 @@ bool Canvas::ShiftKey() const { return EventModifiers.testFlag(Qt::ShiftModifier
 
 bool Canvas::IsContextualClick() const { return ContextualClick; }
 
+bool Canvas::event(QEvent* event)
+{
+  return EventGuard::Run([&] { return QWidget::event(event); });
+}
+
 void Canvas::paintEvent(QPaintEvent* event)
 {
   MatchScreenToSize();
   if (PaintNeeded) {
     PaintNeeded = false;
-    Painting = true;
-    Paint();
-    Painting = false;
+    {
+      const QScopedValueRollback painting(Painting, true);
+      Paint();
+    }
     // This event shows its own region; only what Paint() drew beyond it needs another paint.
     const QRegion beyond = std::exchange(DrawnWhilePainting, QRegion()) - event->region();
     if (!beyond.isEmpty())

@@ -42,6 +42,8 @@ protected:
   // The current press is made with the right button.
   bool IsContextualClick() const;
 
+  // Every event of the canvas, so that an exception from its handlers stops here.
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -1,20 +1,43 @@
 #include "platform/QtSheets.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 #include <vector>
 
 namespace {
+
+// A path in a message would wrap at its slashes: the texts get the width of their longest
+// line, up to most of the screen.
+void ShowLinesWhole(QMessageBox& box)
+{
+  const QScreen* screen = box.screen();
+  const int most = screen ? screen->availableGeometry().width() * 4 / 5 : 800;
+  for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+    auto* label = box.findChild<QLabel*>(QLatin1String(name));
+    if (!label)
+      continue;
+    int widest = 0;
+    for (const QString& line : label->text().split(u'\n'))
+      widest = std::max(widest, label->fontMetrics().horizontalAdvance(line) + 1);
+    label->setMinimumWidth(std::min(widest, most));
+  }
+}
 
 int ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& title, const QString& message,
             const QString& explanation, const QStringList& buttons, Qt::WindowModality modality)
 {
   QMessageBox box(icon, title, message, QMessageBox::NoButton, window);
   box.setInformativeText(explanation);
+  ShowLinesWhole(box);
   box.setWindowModality(modality);
   std::vector<QPushButton*> pushButtons;
   for (const QString& text : buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons)
@@ -48,9 +71,15 @@ void QtSheets::ShowError(const QString& title, const QString& message, const QSt
   ShowBox(window, QMessageBox::Warning, title, message, explanation, {QStringLiteral("OK")}, Qt::WindowModal);
 }
 
+void QtSheets::ShowNote(const QString& title, const QString& message, const QString& explanation)
+{
+  ShowBox(window, QMessageBox::Information, title, message, explanation, {QStringLiteral("OK")}, Qt::WindowModal);
+}
+
 void QtSheets::ShowMessage(const QString& message)
 {
-  ShowBox(window, QMessageBox::NoIcon, QString(), message, QString(), {QStringLiteral("OK")}, Qt::ApplicationModal);
+  ShowBox(window, QMessageBox::NoIcon, QCoreApplication::applicationName(), message, QString(), {QStringLiteral("OK")},
+          Qt::ApplicationModal);
 }
 
 QString QtSheets::ChooseFile(const QString& title, const FileType& type, const QString& folder, bool toSave,

@@ -13,6 +13,7 @@ public:
   int AskQuestion(const QString& title, const QString& message, const QString& explanation,
                   const QStringList& buttons) override;
   void ShowError(const QString& title, const QString& message, const QString& explanation) override;
+  void ShowNote(const QString& title, const QString& message, const QString& explanation) override;
   void ShowMessage(const QString& message) override;
   QString ChooseFileToOpen(const QString& title, const FileType& type, const QString& folder) override;
   QString ChooseFileToSave(const QString& title, const FileType& type, const QString& folder,

@@ -16,7 +16,9 @@ public:
                           const QStringList& buttons) = 0;
   // An error with a caution icon and one "OK" button.
   virtual void ShowError(const QString& title, const QString& message, const QString& explanation) = 0;
-  // A plain message box with one "OK" button.
+  // A refusal the user is told of, with the note icon and one "OK" button.
+  virtual void ShowNote(const QString& title, const QString& message, const QString& explanation) = 0;
+  // A plain message box with one "OK" button, titled with the program's name.
   virtual void ShowMessage(const QString& message) = 0;
   // The chosen file's path, or empty text when the user cancelled. The dialog carries the
   // command's title and opens in folder, else in the folder last chosen from, else at home.

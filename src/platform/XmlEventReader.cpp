@@ -75,28 +75,132 @@ bool IsUtf8Document(QFile& input)
 
 }
 
-// A file read only up to its first byte that is not UTF-8, so that the parser stops right
-// there and reports that place; its own decoder reports where its last piece began.
-class XmlEventReader::Utf8Prefix final : public QIODevice {
+namespace {
+
+// Counts the attributes of each start tag in the raw markup, so that an element carrying
+// thousands of them is refused before the parser sees it: the parser's check for repeated
+// attribute names takes time that grows with the square of their number. It reads the bytes
+// of any ASCII-compatible encoding; comments, CDATA sections, processing instructions and
+// declarations are passed over, quoted values too.
+class AttributeCounter {
 public:
-  explicit Utf8Prefix(QFile& file)
+  // False from the first start tag that carries more than MaxAttributes.
+  bool Feed(QByteArrayView bytes)
+  {
+    for (const char byte : bytes) {
+      Step(byte);
+      if (attributes > XmlEventReader::MaxAttributes)
+        return false;
+    }
+    return true;
+  }
+
+private:
+  enum class State { Text, Open, Bang, StartTag, Quoted, Skipped };
+
+  void Step(char byte)
+  {
+    switch (state) {
+    case State::Text:
+      if (byte == '<')
+        state = State::Open;
+      return;
+    case State::Open:
+      if (byte == '!') {
+        state = State::Bang;
+        seen.clear();
+      } else if (byte == '?') {
+        Skip("?>");
+      } else if (byte == '/') {
+        Skip(">");
+      } else {
+        state = State::StartTag;
+        attributes = 0;
+      }
+      return;
+    case State::Bang:
+      seen += byte;
+      if (seen == "--")
+        Skip("-->");
+      else if (seen == "[CDATA[")
+        Skip("]]>");
+      else if (!QByteArrayView("--").startsWith(seen) && !QByteArrayView("[CDATA[").startsWith(seen))
+        Skip(">");
+      return;
+    case State::StartTag:
+      if (byte == '"' || byte == '\'') {
+        quote = byte;
+        state = State::Quoted;
+      } else if (byte == '=') {
+        ++attributes;
+      } else if (byte == '>') {
+        state = State::Text;
+      }
+      return;
+    case State::Quoted:
+      if (byte == quote)
+        state = State::StartTag;
+      return;
+    case State::Skipped:
+      seen += byte;
+      if (seen.endsWith(end))
+        state = State::Text;
+      else if (seen.size() > 8)
+        seen.remove(0, seen.size() - 8);
+      return;
+    }
+  }
+
+  void Skip(const char* until)
+  {
+    state = State::Skipped;
+    end = until;
+    seen.clear();
+  }
+
+  State state = State::Text;
+  int attributes = 0;
+  char quote = 0;
+  const char* end = "";
+  QByteArray seen;
+};
+
+}
+
+// The file as the parser gets it: for a UTF-8 document only up to its first byte that is not
+// UTF-8, so that the parser stops right there and reports that place (its own decoder reports
+// where its last piece began); for any document only up to the piece in which an element
+// carries too many attributes.
+class XmlEventReader::CheckedInput final : public QIODevice {
+public:
+  CheckedInput(QFile& file, bool utf8)
       : file(file)
+      , utf8(utf8)
   {
     open(QIODevice::ReadOnly);
   }
 
-  bool StoppedAtBadByte() const { return stopped; }
+  bool StoppedAtBadByte() const { return stopped && !tooManyAttributes; }
+  bool StoppedAtTooManyAttributes() const { return tooManyAttributes; }
 
 protected:
   qint64 readData(char* data, qint64 maxSize) override
   {
     while (!stopped && valid < maxSize) {
       const QByteArray more = file.read(ChunkSize);
+      if (!attributes.Feed(more)) {
+        tooManyAttributes = stopped = true;
+        break;
+      }
       pending += more;
-      const Utf8Check check = ValidUtf8Prefix(QByteArrayView(pending).sliced(valid));
-      valid += check.valid;
-      if (valid < pending.size() && (!check.incompleteTail || file.atEnd()))
-        stopped = true;
+      if (utf8) {
+        const Utf8Check check = ValidUtf8Prefix(QByteArrayView(pending).sliced(valid));
+        valid += check.valid;
+        if (valid < pending.size() && (!check.incompleteTail || file.atEnd()))
+          stopped = true;
+      } else {
+        valid = pending.size();
+      }
       if (more.isEmpty())
         break;
     }
@@ -111,10 +215,13 @@ protected:
 
 private:
   QFile& file;
+  const bool utf8;
+  AttributeCounter attributes;
   QByteArray pending;
-  // The bytes at the front of pending that are known to be whole UTF-8 sequences.
+  // The bytes at the front of pending that may go to the parser.
   qsizetype valid = 0;
   bool stopped = false;
+  bool tooManyAttributes = false;
 };
 
 XmlEventReader::XmlEventReader() = default;
@@ -126,20 +233,17 @@ void XmlEventReader::Parse(const QString& path)
   // The reader keeps its error and position until it is cleared; detaching its device would
   // reset them, so the device stays until the next parse.
   xml.clear();
-  prefix.reset();
+  checked.reset();
   readError.clear();
   input.setFileName(path);
   if (input.open(QIODevice::ReadOnly)) {
-    if (IsUtf8Document(input)) {
-      prefix = std::make_unique<Utf8Prefix>(input);
-      xml.setDevice(prefix.get());
-      ReadTokens();
-      if (prefix->StoppedAtBadByte() && input.error() == QFileDevice::NoError)
-        xml.raiseError(QStringLiteral("Encountered incorrectly encoded content."));
-    } else {
-      xml.setDevice(&input);
-      ReadTokens();
-    }
+    checked = std::make_unique<CheckedInput>(input, IsUtf8Document(input));
+    xml.setDevice(checked.get());
+    ReadTokens();
+    if (checked->StoppedAtTooManyAttributes())
+      xml.raiseError(QStringLiteral("An element carries more than %1 attributes.").arg(MaxAttributes));
+    else if (checked->StoppedAtBadByte() && input.error() == QFileDevice::NoError)
+      xml.raiseError(QStringLiteral("Encountered incorrectly encoded content."));
     // A failed read looks like the end of the document to the parser.
     if (input.error() != QFileDevice::NoError)
       readError = input.errorString();

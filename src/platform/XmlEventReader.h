@@ -18,9 +18,13 @@
 // parser holds it, so that no text is ever held twice. A handler that needs the whole text
 // carries its state from piece to piece until the next element event.
 // A document with a document type definition is refused: its entities could make a small file
-// expand into gigabytes, and no document read here needs one.
+// expand into gigabytes, and no document read here needs one. So is one with an element of more
+// than MaxAttributes attributes, before the parser spends time on them.
 class XmlEventReader {
 public:
+  // More attributes on one element refuse the document (with a syntax error) at once.
+  static constexpr int MaxAttributes = 64;
+
   XmlEventReader();
   virtual ~XmlEventReader();
 
@@ -43,10 +47,10 @@ protected:
 private:
   void ReadTokens();
 
-  class Utf8Prefix;
+  class CheckedInput;
 
   QFile input;
-  std::unique_ptr<Utf8Prefix> prefix;
+  std::unique_ptr<CheckedInput> checked;
   QXmlStreamReader xml;
   QString readError;
   std::int64_t eventLine = 0;

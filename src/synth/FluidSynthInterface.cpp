@@ -8,7 +8,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +74,29 @@ QString DisplayNameOf(const FluidSoundFont& soundFont)
   return FluidSynthInterface::DisplayName(QFileInfo(soundFont.GetFolderItem()).fileName());
 }
 
+// Why the SoundFonts folder cannot serve, in the system's words, for the user; empty when it can.
+QString SoundFontFolderProblem(const QString& folder)
+{
+  const std::filesystem::path path(QFile::encodeName(folder).toStdString());
+  const QString shown = QDir::toNativeSeparators(folder);
+  const auto reason = [](const std::error_code& error) { return QString::fromLocal8Bit(error.message()); };
+  std::error_code error;
+  if (!std::filesystem::is_directory(path, error)) {
+    std::filesystem::create_directories(path, error);
+    if (!error)
+      error = std::make_error_code(std::errc::not_a_directory);
+    return QStringLiteral("The SoundFonts folder “%1” cannot be used: %2. Without a SoundFont, songs play silently.")
+        .arg(shown, reason(error));
+  }
+  std::filesystem::directory_iterator listing(path, error);
+  if (error)
+    return QStringLiteral("The SoundFonts folder “%1” cannot be read: %2. Without a SoundFont, songs play silently.")
+        .arg(shown, reason(error));
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    return QStringLiteral("The SoundFonts folder “%1” cannot be written to: %2. No SoundFont can be added.")
+        .arg(shown, reason(std::error_code(errno, std::generic_category())));
+  return {};
+}
 }
 
 FluidSynthInterface::FluidSynthInterface(AudioOutput output)
@@ -89,6 +118,14 @@ FluidSynthInterface::FluidSynthInterface(AudioOutput output)
   for (const QByteArray& name : FolderFilesInOrder(folder)) {
     if (FSWrapper->LoadSoundFont(folderPath + name, false) < 0 && IsDefaultFileName(QFile::decodeName(name)))
       RepairDefaultSoundFont(QDir(folder).filePath(QFile::decodeName(name)));
+  }
+  // Without a usable folder every song would play silently, or no SoundFont could be added.
+  const QString folderProblem = SoundFontFolderProblem(folder);
+  if (!folderProblem.isEmpty()) {
+    qWarning("%s", qPrintable(folderProblem));
+    DefaultSoundFontNotice = DefaultSoundFontNotice.isEmpty()
+                                 ? folderProblem
+                                 : folderProblem + QStringLiteral("\n\n") + DefaultSoundFontNotice;
   }
 }
 

@@ -75,10 +75,13 @@ public:
   // Renders frames of interleaved stereo now; for a facade made without audio output.
   std::vector<float> Render(int frames);
 
-  // True while the channels carry programs set up one by one instead of one SoundFont.
-  bool CustomizedSoundFont = false;
+  // True while the channels carry programs set up one by one instead of one SoundFont;
+  // SelectSoundFont clears it.
+  bool IsCustomizedSoundFont() const { return CustomizedSoundFont; }
+  void SetCustomizedSoundFont(bool customized) { CustomizedSoundFont = customized; }
 
 private:
+  bool CustomizedSoundFont = false;
   // The SoundFonts folder, created with the default SoundFont in it when either is missing.
   static QString GetSoundFontFolder();
   static bool CopyDefaultSoundFont(const QString& target);

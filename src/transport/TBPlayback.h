@@ -85,7 +85,7 @@ private:
   TBPlayback(const PlaybackTies& ties, NoteOutput& notes, Clock clock, FrameTimer* frames);
   void Construct();
   std::int32_t NumberOfChords() const { return Song->NumberOfChords(); }
-  bool LoopEnabled() const { return Ties.BottomToolBar.LoopEnabled; }
+  bool LoopEnabled() const { return Ties.BottomToolBar.LoopEnabled(); }
 
   void ShowFrame();
   void CatchUp();

@@ -5,6 +5,7 @@
 #include "view/PictureResources.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace {
 
@@ -106,20 +107,34 @@ void TBToolBar::PrintToolFrame(int left, int width)
 
 void TBToolBar::Paint() { RefreshToolbar(); }
 
+void TBToolBar::SetLoopEnabled(bool enabled)
+{
+  Loop = enabled;
+  Refresh();
+}
+
+void TBToolBar::SetEditMode(std::int32_t mode)
+{
+  if (mode < 0 || mode > 2)
+    throw std::out_of_range("the tool bar has edit modes 0 to 2");
+  Mode = mode;
+  Refresh();
+}
+
 void TBToolBar::RefreshToolbar()
 {
   Composed.DrawPicture(ToolbarBackground, 0, 0);
-  Sprite(SongIsPlaying ? StopOn : StopOff).PaintSprite(Composed, 20, 31, false);
-  Sprite(SongIsPlaying ? PlayOn : PlayOff).PaintSprite(Composed, 72, 31, false);
-  Sprite(LoopEnabled ? LoopOn : LoopOff).PaintSprite(Composed, 115, 31, false);
+  Sprite(Playing ? StopOn : StopOff).PaintSprite(Composed, 20, 31, false);
+  Sprite(Playing ? PlayOn : PlayOff).PaintSprite(Composed, 72, 31, false);
+  Sprite(Loop ? LoopOn : LoopOff).PaintSprite(Composed, 115, 31, false);
   const int measureWidth = Sprite(FirstMeasure).Width();
   const std::int32_t measureLength = MySong.Song()->MeasureLength;
   for (int i = 0; i <= 4; ++i) {
     const int index = FirstMeasure + 2 * i + (i == measureLength - 2 ? 1 : 0);
     Sprite(index).PaintSprite(Composed, 167 + i * measureWidth, 29, false);
   }
-  Sprite(EditMode == 1 ? EraserOn : EraserOff).PaintSprite(Composed, 340, 29, false);
-  Sprite(EditMode == 2 ? MuteOn : MuteOff).PaintSprite(Composed, 385, 29, false);
+  Sprite(Mode == 1 ? EraserOn : EraserOff).PaintSprite(Composed, 340, 29, false);
+  Sprite(Mode == 2 ? MuteOn : MuteOff).PaintSprite(Composed, 385, 29, false);
   Composed.TextSize = TempoTextSize;
   CurTempo = RaiseEvent(GetTempo);
   Composed.ForeColor = Black;
@@ -131,7 +146,7 @@ bool TBToolBar::MouseDown(int x, int y)
 {
   if (Within(x, 7, 155))
     MC_Playback(x, y);
-  else if (SongIsPlaying)
+  else if (Playing)
     return false;
   else if (Within(x, 167, 319))
     MC_Measure(x, y);
@@ -147,14 +162,14 @@ void TBToolBar::MC_Playback(int x, int y)
   if (!Within(y, 33, 65))
     return;
   if (x >= 20 && x < 20 + Sprite(StopOn).Width()) {
-    if (SongIsPlaying)
+    if (Playing)
       RaiseEvent(StopClicked);
   } else if (x >= 72 && x < 72 + Sprite(PlayOff).Width()) {
-    if (!SongIsPlaying)
+    if (!Playing)
       RaiseEvent(PlayClicked);
   } else if (x >= 115 && x < 115 + Sprite(LoopOff).Width()) {
-    if (!SongIsPlaying) {
-      LoopEnabled = !LoopEnabled;
+    if (!Playing) {
+      Loop = !Loop;
       RefreshToolbar();
     }
   }
@@ -180,9 +195,9 @@ void TBToolBar::MC_Tools(int x, int y)
   if (!Within(y, 31, 65))
     return;
   if (x < 371)
-    EditMode = EditMode == 1 ? 0 : 1;
+    Mode = Mode == 1 ? 0 : 1;
   else if (x > 384)
-    EditMode = EditMode == 2 ? 0 : 2;
+    Mode = Mode == 2 ? 0 : 2;
   else
     return;
   RefreshToolbar();

@@ -24,15 +24,18 @@ public:
   explicit TBToolBar(SongSlot& song, QWidget* parent = nullptr);
 
   // Sets the playing state without redrawing; the window's setter redraws.
-  void StartStop(bool playing) { SongIsPlaying = playing; }
+  void StartStop(bool playing) { Playing = playing; }
+  bool SongIsPlaying() const { return Playing; }
   // Composes the bar for the current state and shows it.
   void RefreshToolbar();
 
-  bool SongIsPlaying = false;
   // Kept from one playback to the next; read by the playback.
-  bool LoopEnabled = false;
+  bool LoopEnabled() const { return Loop; }
+  void SetLoopEnabled(bool enabled);
   // The score view's tool: 0 places notes, 1 erases, 2 mutes.
-  std::int32_t EditMode = 0;
+  std::int32_t EditMode() const { return Mode; }
+  // Throws std::out_of_range for a mode other than 0, 1 or 2.
+  void SetEditMode(std::int32_t mode);
 
   // Events; one without a handler does nothing, and GetTempo then answers 0.
   std::function<void()> PlayClicked;
@@ -67,4 +70,7 @@ private:
   Picture ToolbarBackground;
   Picture Composed;
   std::int32_t CurTempo = 0;
+  bool Playing = false;
+  bool Loop = false;
+  std::int32_t Mode = 0;
 };

@@ -14,6 +14,12 @@ inline constexpr Color BarBackground = 0xB8D6CF;
 inline constexpr Color FrameInside = 0xDDDDDD;
 inline constexpr Color FrameShadow = 0x878787;
 
+// The instrument bar's boxes: free and held instruments.
+inline constexpr Color FreeOuter = 0x6666FF;
+inline constexpr Color FreeInner = 0x9999FF;
+inline constexpr Color HeldOuter = 0x009900;
+inline constexpr Color HeldInner = 0x00BB00;
+
 // The staff.
 inline constexpr Color Staff = 0xC8E8E0;
 inline constexpr Color Guide = 0xA6C6B7;

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,58 @@ TEST(AboutWindow, ALinkWithoutAnAddressIsHiddenWithTheSentenceLeadingIntoIt)
     EXPECT_EQ(qobject_cast<QLabel*>(Child(window, "StaticText4"))->text(), "Made by us");
     EXPECT_TRUE(qobject_cast<QLabel*>(Child(window, "StaticText2"))->text().isEmpty());
     EXPECT_TRUE(qobject_cast<QLabel*>(Child(window, "StaticText3"))->text().isEmpty());
+  }
+}
+
+// Each link ends its paragraph's sentence: it starts right after the last line's words, on that
+// line, or at the start of the next one.
+TEST(AboutWindow, ALinkContinuesItsParagraphsLastLine)
+{
+  AboutWindow window(Configured("https://forum.example/", "https://synth.example/"));
+  window.show();
+  for (const auto& [paragraphName, linkName] :
+       {std::pair{"StaticText9", "stFluidSynth"}, {"StaticText7", "stForumLink"}}) {
+    SCOPED_TRACE(linkName);
+    const auto* paragraph = qobject_cast<QLabel*>(Child(window, paragraphName));
+    const QWidget* link = Child(window, linkName);
+    QTextLayout layout(paragraph->text(), paragraph->font());
+    layout.beginLayout();
+    qreal top = 0;
+    QTextLine last;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(paragraph->width());
+      line.setPosition(QPointF(0, top));
+      top += line.height();
+      last = line;
+    }
+    layout.endLayout();
+    ASSERT_TRUE(last.isValid());
+    const int lastTop = paragraph->y() + static_cast<int>(last.y());
+    const int lastEnd = paragraph->x() + static_cast<int>(last.naturalTextWidth());
+    if (link->y() == lastTop) {
+      EXPECT_GT(link->x(), lastEnd);
+      EXPECT_LT(link->x(), lastEnd + 12) << "the gap of one space";
+    } else {
+      EXPECT_EQ(link->y(), lastTop + static_cast<int>(last.height()));
+      EXPECT_EQ(link->x(), paragraph->x());
+    }
+    EXPECT_LE(link->geometry().right(), paragraph->geometry().right());
+    EXPECT_LE(link->geometry().bottom(), 230) << "above the credit line";
+  }
+}
+
+// "Member of Korvex" says nothing without the home page it leads into.
+TEST(AboutWindow, TheMembershipGoesWithTheHomePageLink)
+{
+  for (const bool withHomePage : {true, false}) {
+    SCOPED_TRACE(withHomePage);
+    AboutSettings settings = Configured("", "");
+    if (withHomePage)
+      settings.HomePage = QUrl(QStringLiteral("https://home.example/"));
+    AboutWindow window(settings);
+    window.show();
+    EXPECT_EQ(Child(window, "StaticText6")->isVisible(), withHomePage);
+    EXPECT_EQ(Child(window, "stKorvex")->isVisible(), withHomePage);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "AppFixture.h"
 
-#include "app/PlainCanvas.h"
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>

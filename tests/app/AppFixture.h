@@ -7,6 +7,7 @@
 #include "support/FakeSheets.h"
 #include "synth/SynthTestSupport.h"
 #include "view/TBGraphics.h"
+#include "view/TBInstrumentBar.h"
 
 #include <gtest/gtest.h>
 

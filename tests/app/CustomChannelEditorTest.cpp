@@ -113,7 +113,7 @@ TEST_F(CustomChannelEditorTest, ShowsEveryChannelAsTheSynthesizerHasItAndTheFirs
   EXPECT_EQ(Editor->size(), QSize(716, 421));
   EXPECT_EQ(Editor->windowModality(), Qt::WindowModal);
   EXPECT_EQ(Editor->parentWidget(), &MainWindow);
-  EXPECT_TRUE(MidiOutput.CustomizedSoundFont);
+  EXPECT_TRUE(MidiOutput.IsCustomizedSoundFont());
   EXPECT_TRUE(SoundFonts.SFMenuItems()[0]->isChecked());
   EXPECT_FALSE(CustomChannels->isChecked());
 
@@ -298,11 +298,11 @@ TEST_F(CustomChannelEditorTest, OneEditorAtATimeEachReadingTheChannelsAfresh)
   first.close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(Editor.isNull());
-  MidiOutput.CustomizedSoundFont = false;
+  MidiOutput.SetCustomizedSoundFont(false);
   OpenEditor();
   EXPECT_EQ(Cell(Channels(), 4, 2), "TwoBanks");
   EXPECT_EQ(Cell(Channels(), 4, 3), "Bank Zero Sine");
-  EXPECT_TRUE(MidiOutput.CustomizedSoundFont);
+  EXPECT_TRUE(MidiOutput.IsCustomizedSoundFont());
 }
 
 TEST_F(CustomChannelEditorTest, EveryWayOfClosingChecksCustomAndKeepsTheChannelsCustomised)
@@ -330,6 +330,6 @@ TEST_F(CustomChannelEditorTest, EveryWayOfClosingChecksCustomAndKeepsTheChannels
     EXPECT_TRUE(CustomChannels->isChecked());
     for (const SFMenuItem* item : SoundFonts.SFMenuItems())
       EXPECT_FALSE(item->isChecked());
-    EXPECT_TRUE(MidiOutput.CustomizedSoundFont);
+    EXPECT_TRUE(MidiOutput.IsCustomizedSoundFont());
   }
 }

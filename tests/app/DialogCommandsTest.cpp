@@ -83,12 +83,12 @@ TEST_F(DialogCommandsTest, CustomChannelsChangeTheSongAndComeBackWithItsFile)
   EXPECT_EQ(ShownTitle(), "Quavorn - Custom");
   Program->SoundFonts->SFMenuItems()[0]->trigger();
   EXPECT_EQ(ProgramOf(Synth(), 2), startUp[2]);
-  EXPECT_FALSE(Synth().CustomizedSoundFont);
+  EXPECT_FALSE(Synth().IsCustomizedSoundFont());
 
   Sheets.questionAnswer = 1;  // "Don't Save"
   Sheets.openAnswer = Files.File("Custom.qvn");
   Item("FileOpen").trigger();
-  EXPECT_TRUE(Synth().CustomizedSoundFont);
+  EXPECT_TRUE(Synth().IsCustomizedSoundFont());
   EXPECT_TRUE(Item("CustomChannels").isChecked());
   EXPECT_FALSE(Program->SoundFonts->SFMenuItems()[0]->isChecked());
   for (int channel = 0; channel < 19; ++channel) {
@@ -97,4 +97,29 @@ TEST_F(DialogCommandsTest, CustomChannelsChangeTheSongAndComeBackWithItsFile)
     EXPECT_EQ(ProgramOf(Synth(), channel), expected);
   }
   EXPECT_EQ(ShownTitle(), "Quavorn - Custom");
+}
+
+// After Done the song is saved with its channel programs instead of one SoundFont's name.
+TEST_F(DialogCommandsTest, DoneWithoutADropChangesOnlyASongThatNamedOneSoundFont)
+{
+  const struct {
+    const char* song;
+    bool customized;
+    bool changed;
+  } cases[] = {
+      {"naming a SoundFont", false, true},
+      {"with its own channel programs", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.song);
+    Synth().SetCustomizedSoundFont(c.customized);
+    Window().SetFileHasChanged(false);
+    Item("CustomChannels").trigger();
+    ASSERT_NE(Editor(), nullptr);
+    QTest::mouseClick(Editor()->findChild<QPushButton*>(), Qt::LeftButton);
+    DeleteClosedWindows();
+    EXPECT_TRUE(Item("CustomChannels").isChecked());
+    EXPECT_EQ(Window().FileHasChanged(), c.changed);
+    EXPECT_EQ(ShownTitle(), c.changed ? "Quavorn - Untitled*" : "Quavorn - Untitled");
+  }
 }

@@ -99,7 +99,7 @@ TEST_F(EditingTest, RightClickDeletesTheLatestNoteThere)
       chord.DeleteNote(0);
     for (const Note& note : c.before)
       chord.AddNote(note.instrument, note.position, note.accidental);
-    Window().CurrentInstrument = c.current;
+    Window().InstrumentBar().SetCurrentInstrument(c.current);
     Window().SetFileHasChanged(false);
     ClickStaff(4, 5, c.modifiers, Qt::RightButton);
     EXPECT_EQ(NotesOf(chord), c.after) << c.name;
@@ -227,7 +227,7 @@ TEST_F(EditingTest, HoveringShowsTheCurrentInstrumentsShadowWhereItsNoteWouldGo)
       {"Shift: sharp", Qt::ShiftModifier, QRect(x - 46, y - 11, sharp.Width(), sharp.Height())},
       {"Control: flat", Qt::ControlModifier, QRect(x - 42, y - 10, flat.Width(), flat.Height())},
   };
-  Window().CurrentInstrument = 4;
+  Window().InstrumentBar().SetCurrentInstrument(4);
   for (const Case& c : cases) {
     HoverVolumeStrip(); // no preview
     const Picture before = View().Screen();
@@ -293,7 +293,7 @@ TEST_F(EditingTest, TheMuteToolPlacesTheCurrentInstrumentsMarkSilently)
 {
   QTest::mouseClick(&Window().BottomToolBar(), Qt::LeftButton, Qt::NoModifier, MuteButton);
   ASSERT_EQ(Window().EditMode(), 2);
-  Window().CurrentInstrument = 6;
+  Window().InstrumentBar().SetCurrentInstrument(6);
   ClickStaff(2, 9, Qt::ShiftModifier);
   EXPECT_EQ(NotesOf(*Song().CurChords[2]), (std::vector<Note>{{-7, 9, 1}}));
   EXPECT_TRUE(Window().FileHasChanged());

@@ -282,7 +282,7 @@ TEST_F(FileCommands, AppliesTheSongsSoundFontChoice)
     ASSERT_EQ(Programs(), startUp);
     ASSERT_TRUE(Open(Doc("<chord/>", "soundfont=\"" + c.soundFont + "\""))) << c.soundFont.constData();
     EXPECT_EQ(CheckedItems(), c.checked) << c.soundFont.constData();
-    EXPECT_EQ(Synth().CustomizedSoundFont, c.customized) << c.soundFont.constData();
+    EXPECT_EQ(Synth().IsCustomizedSoundFont(), c.customized) << c.soundFont.constData();
     EXPECT_EQ(ProgramOf(Synth(), 0).id, c.channelSoundFont) << c.soundFont.constData();
   }
 }
@@ -302,7 +302,7 @@ TEST_F(FileCommands, SetsChannelProgramsAndReportsEachMissingSoundFontOnce)
   EXPECT_EQ(ProgramOf(Synth(), 3), (::Program{startUp[3].id, 0, 5}));
   for (int channel : {4, 5, 6, 7})
     EXPECT_EQ(ProgramOf(Synth(), channel), startUp[static_cast<std::size_t>(channel)]) << channel;
-  EXPECT_TRUE(Synth().CustomizedSoundFont);
+  EXPECT_TRUE(Synth().IsCustomizedSoundFont());
 }
 
 TEST_F(FileCommands, NamesTheMissingSoundFontsInOneShortMessage)
@@ -367,7 +367,7 @@ TEST_F(FileCommands, RefusesABadFileWithOneErrorAndChangesNothing)
         << Sheets.errors.front().explanation.toStdString();
     EXPECT_EQ(CurrentSong(), oldSong) << c.what;
     EXPECT_EQ(Programs(), oldPrograms) << c.what;
-    EXPECT_FALSE(Synth().CustomizedSoundFont) << c.what;
+    EXPECT_FALSE(Synth().IsCustomizedSoundFont()) << c.what;
     EXPECT_EQ(CheckedItems(), oldChecks) << c.what;
     EXPECT_TRUE(Sheets.messages.isEmpty()) << c.what;
     EXPECT_EQ(IO().SFile, previousFile) << c.what;

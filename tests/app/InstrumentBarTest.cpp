@@ -1,8 +1,9 @@
 #include "AppFixture.h"
 
-#include "app/PlainCanvas.h"
-
-using InstrumentBarTest = AppFixture;
+class InstrumentBarTest : public AppFixture {
+protected:
+  TBInstrumentBar& Bar() { return Window().InstrumentBar(); }
+};
 
 TEST_F(InstrumentBarTest, ClicksChooseSoundAndHoldAsDesigned)
 {
@@ -31,14 +32,15 @@ TEST_F(InstrumentBarTest, ClicksChooseSoundAndHoldAsDesigned)
       {"shift on the selected slot's left part", 4, 95, 20, Qt::ShiftModifier, 4, false, -1},
   };
   for (const Case& c : cases) {
-    Window().CurrentInstrument = c.selected;
-    Window().HoldInstrument = {};
+    Bar().SetCurrentInstrument(c.selected);
+    for (int i = 0; i < 19; ++i)
+      Bar().SetHoldInstrument(i, false);
     RenderSilence();
     ClickInstrumentBar(c.x, c.y, c.modifiers);
-    EXPECT_EQ(Window().CurrentInstrument, c.chosen) << c.name;
+    EXPECT_EQ(Bar().CurrentInstrument(), c.chosen) << c.name;
     EXPECT_EQ(Loudness() > 1e-3, c.sounds) << c.name;
     for (int i = 0; i < 19; ++i)
-      EXPECT_EQ(Window().HoldInstrument[i], i == c.held) << c.name << ", instrument " << i;
+      EXPECT_EQ(Bar().HoldInstrument(i), i == c.held) << c.name << ", instrument " << i;
   }
 }
 
@@ -46,16 +48,16 @@ TEST_F(InstrumentBarTest, ASecondShiftClickReleasesTheHold)
 {
   ClickInstrumentBar(82, 20, Qt::ShiftModifier);
   ClickInstrumentBar(82, 20, Qt::ShiftModifier);
-  EXPECT_FALSE(Window().HoldInstrument[3]);
-  EXPECT_EQ(Window().CurrentInstrument, 0);
+  EXPECT_FALSE(Bar().HoldInstrument(3));
+  EXPECT_EQ(Bar().CurrentInstrument(), 0);
 }
 
 TEST_F(InstrumentBarTest, DrawsBoxesFramesAndShading)
 {
-  Window().CurrentInstrument = 0;
-  Window().HoldInstrument[3] = true;
+  Bar().SetCurrentInstrument(0);
+  Bar().SetHoldInstrument(3, true);
   ClickInstrumentBar(2, 20); // chooses 0 again and redraws at once
-  const Picture& bar = Window().InstrumentBar().Screen();
+  const Picture& bar = Bar().Screen();
   // The selected box's double-size sprite covers most of its frame; these pixels it leaves.
   struct Pixel {
     const char* name;
@@ -86,10 +88,9 @@ TEST_F(InstrumentBarTest, DrawsBoxesFramesAndShading)
 
 TEST_F(InstrumentBarTest, TheLastInstrumentSelectedEndsItsFrameAt429)
 {
-  Window().CurrentInstrument = 18;
-  Window().InstrumentBar().Refresh();
-  Window().InstrumentBar().repaint();
-  const Picture& bar = Window().InstrumentBar().Screen();
+  Bar().SetCurrentInstrument(18);
+  Bar().repaint();
+  const Picture& bar = Bar().Screen();
   EXPECT_EQ(bar.Pixel(402, 20), 0x6666FF);
   EXPECT_EQ(bar.Pixel(429, 20), 0x6666FF);
   EXPECT_EQ(bar.Pixel(430, 20), 0xB8D6CF);

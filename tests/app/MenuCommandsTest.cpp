@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/SFMenuItem.h"
+#include "support/UnreadableFile.h"
 
 #include <QFile>
 #include <QMenu>
@@ -112,15 +113,15 @@ TEST_F(MenuCommandsTest, ASaveThatWritesNothingAbandonsNew)
 
 TEST_F(MenuCommandsTest, NewAsksNothingWithoutChangesAndKeepsTheInstrument)
 {
-  Window().CurrentInstrument = 7;
-  Window().HoldInstrument[3] = true;
+  Window().InstrumentBar().SetCurrentInstrument(7);
+  Window().InstrumentBar().SetHoldInstrument(3, true);
   Song().MeasureLength = 3;
   Item("FileNew").trigger();
   EXPECT_TRUE(Sheets.questions.empty());
   EXPECT_EQ(Song().MeasureLength, 4);
   EXPECT_EQ(View().GetMeasureBackground()->Width(), 240);
-  EXPECT_EQ(Window().CurrentInstrument, 7);
-  EXPECT_TRUE(Window().HoldInstrument[3]);
+  EXPECT_EQ(Window().CurrentInstrument(), 7);
+  EXPECT_TRUE(Window().InstrumentBar().HoldInstrument(3));
 }
 
 TEST_F(MenuCommandsTest, OpenAsksAndACancelledDialogKeepsTheSong)
@@ -294,18 +295,43 @@ TEST_F(MenuCommandsTest, CustomChannelsChangesNoMarkByItself)
   EXPECT_FALSE(custom.isChecked());
 }
 
-TEST_F(MenuCommandsTest, AddSoundFontRefusesAFileThatIsNoSoundFont)
+// A refusal comes with the note icon; a file that cannot be read says so and why.
+TEST_F(MenuCommandsTest, AddSoundFontRefusesWhatItCannotUseAndSaysWhy)
 {
   const QString text = Files.File("readme.sf2");
   ASSERT_TRUE(WriteFile(text, "not a SoundFont"));
-  Sheets.openAnswer = text;
-  Item("AddSoundFont").trigger();
-  EXPECT_EQ(Sheets.dialogs, QStringList{"open SoundFont v2 (*.sf2)"});
-  ASSERT_EQ(Sheets.errors.size(), 1u);
-  EXPECT_EQ(Sheets.errors[0].title, "Add SoundFont");
-  EXPECT_EQ(Sheets.errors[0].message, "The file you have selected isn't a valid SoundFont v2 file.");
-  EXPECT_EQ(Sheets.errors[0].explanation, "A SoundFont file should have the .sf2 extention.");
-  EXPECT_EQ(Window().Menus().Menu(QStringLiteral("SoundFontMenu"))->actions().size(), 4);
+  const QString locked = Files.File("Locked.sf2");
+  ASSERT_TRUE(QFile::copy(TestSoundFont("Tiny.sf2"), locked));
+  const struct {
+    const char* name;
+    QString file;
+    bool unreadable;
+    QString message;
+    QString explanation;
+  } cases[] = {
+      {"no SoundFont", text, false, "The file you have selected isn't a valid SoundFont v2 file.",
+       "A SoundFont file should have the .sf2 extention."},
+      {"unreadable SoundFont", locked, true, "“Locked.sf2” cannot be read.", "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sheets.notes.clear();
+    Sheets.dialogs.clear();
+    Sheets.openAnswer = c.file;
+    {
+      std::optional<UnreadableFile> unreadable;
+      if (c.unreadable)
+        unreadable.emplace(c.file);
+      Item("AddSoundFont").trigger();
+    }
+    EXPECT_EQ(Sheets.dialogs, QStringList{"open SoundFont v2 (*.sf2)"});
+    EXPECT_TRUE(Sheets.errors.empty());
+    ASSERT_EQ(Sheets.notes.size(), 1u);
+    EXPECT_EQ(Sheets.notes[0].title, "Add SoundFont");
+    EXPECT_EQ(Sheets.notes[0].message, c.message);
+    EXPECT_EQ(Sheets.notes[0].explanation, c.explanation);
+    EXPECT_EQ(Window().Menus().Menu(QStringLiteral("SoundFontMenu"))->actions().size(), 4);
+  }
 }
 
 TEST_F(MenuCommandsTest, AddSoundFontAddsAnUncheckedItemBeforeCustom)

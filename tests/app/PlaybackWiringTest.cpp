@@ -32,7 +32,7 @@ protected:
   }
   bool Playing()
   {
-    return Window().SongIsPlaying() || View().SongIsPlaying || Bar().SongIsPlaying ||
+    return Window().SongIsPlaying() || View().SongIsPlaying || Bar().SongIsPlaying() ||
            (Window().SongPlayback() && Window().SongPlayback()->IsRunning());
   }
 };
@@ -42,14 +42,14 @@ TEST_F(PlaybackWiringTest, PlayPutsTheWindowInItsPlayingStateAndStopEndsIt)
   ASSERT_NO_FATAL_FAILURE(Play());
   EXPECT_TRUE(Window().SongIsPlaying());
   EXPECT_TRUE(View().SongIsPlaying);
-  EXPECT_TRUE(Bar().SongIsPlaying);
+  EXPECT_TRUE(Bar().SongIsPlaying());
   // While playing, only Stop acts.
   ClickBar(200, 40);
   ClickBar(350, 40);
   ClickBar(120, 40);
   EXPECT_EQ(Song().MeasureLength, 4);
   EXPECT_EQ(Window().EditMode(), 0);
-  EXPECT_FALSE(Bar().LoopEnabled);
+  EXPECT_FALSE(Bar().LoopEnabled());
   EXPECT_FALSE(Window().FileHasChanged());
 
   ClickBar(30, 40);

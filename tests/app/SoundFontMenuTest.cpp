@@ -243,11 +243,11 @@ TEST_F(SoundFontFolder, ChoosingAnItemSelectsItsSoundFontAsTheOnlyCheck)
   Place("Tiny.sf2", ReadFile(TestSoundFont("Tiny.sf2")));
   StartUp();
   Custom->setChecked(true);
-  MidiOutput->CustomizedSoundFont = true;
+  MidiOutput->SetCustomizedSoundFont(true);
 
   Items->SFMenuItems()[0]->trigger();
   EXPECT_EQ(CheckedTexts(), QStringList({"Tiny"}));
-  EXPECT_FALSE(MidiOutput->CustomizedSoundFont);
+  EXPECT_FALSE(MidiOutput->IsCustomizedSoundFont());
   EXPECT_EQ(MidiOutput->GetLoadedSoundFont(), "Tiny");
   EXPECT_EQ(MidiOutput->GetChannelSFont(0), "Tiny") << "the one preset it has";
   EXPECT_EQ(MidiOutput->GetChannelPresetName(0), "Tiny");

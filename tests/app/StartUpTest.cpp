@@ -1,7 +1,5 @@
 #include "AppFixture.h"
 
-#include "app/PlainCanvas.h"
-#include "app/SFMenuItem.h"
 #include "app/StartUp.h"
 #include "synth/FluidLibraryAccess.h"
 #include "view/PictureAccessor.h"

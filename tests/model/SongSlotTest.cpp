@@ -27,13 +27,14 @@ TEST(SongSlot, ListenersRunInOrderBeforeTheSwapWhileTheOldSongIsAlive)
   TumboSong* const nextAddress = next.get();
 
   std::vector<std::string> heard;
+  std::vector<SongSlot::ListenerHandle> handles;
   for (const char* name : {"first", "second"}) {
-    slot.AddReplaceListener([&, name] {
+    handles.push_back(slot.AddReplaceListener([&, name] {
       heard.push_back(name);
       EXPECT_EQ(slot.Song().get(), oldAddress) << name << " runs before the swap";
       ASSERT_FALSE(old.expired()) << name;
       EXPECT_EQ(old.lock()->NumberOfChords(), SongConstants::NewSongColumns) << name << " can still read it";
-    });
+    }));
   }
   slot.Replace(std::move(next));
 
@@ -47,8 +48,23 @@ TEST(SongSlot, ANullSongIsRefusedBeforeAnyoneIsTold)
   SongSlot slot;
   const auto before = slot.Song();
   int told = 0;
-  slot.AddReplaceListener([&] { ++told; });
+  const auto handle = slot.AddReplaceListener([&] { ++told; });
   EXPECT_THROW(slot.Replace(nullptr), std::invalid_argument);
   EXPECT_EQ(told, 0);
   EXPECT_EQ(slot.Song(), before);
+}
+
+// A window that goes before the slot must not be called back through a dead `this`.
+TEST(SongSlot, ADroppedHandleIsNoLongerTold)
+{
+  SongSlot slot;
+  int kept = 0;
+  int dropped = 0;
+  const auto keptHandle = slot.AddReplaceListener([&] { ++kept; });
+  auto droppedHandle = slot.AddReplaceListener([&] { ++dropped; });
+  slot.Replace(std::make_shared<TumboSong>());
+  droppedHandle.reset();
+  slot.Replace(std::make_shared<TumboSong>());
+  EXPECT_EQ(kept, 2);
+  EXPECT_EQ(dropped, 1);
 }

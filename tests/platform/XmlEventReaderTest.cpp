@@ -119,3 +119,47 @@ TEST(XmlEventReader, ReportsBytesThatAreNotUtf8WhereTheyAre)
   for (const auto& c : cases)
     EXPECT_EQ(ParseText(c.text).last(), c.last) << c.text.left(60).constData();
 }
+
+namespace {
+
+// An element "e" with that many attributes a0="0", a1="1", ...
+QByteArray ElementWithAttributes(int count, const QByteArray& before = {})
+{
+  QByteArray text = "<r>" + before + "<e";
+  for (int i = 0; i < count; ++i)
+    text += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+  return text + "/></r>";
+}
+
+}
+
+// The parser's check for repeated attribute names grows with the square of their number: a
+// song file never needs more than a handful, so an element with many is refused unread.
+TEST(XmlEventReader, RefusesAnElementWithTooManyAttributes)
+{
+  const int limit = XmlEventReader::MaxAttributes;
+  const QByteArray equalsInComment = "<!-- " + QByteArray(200, '=') + " -->";
+  const QByteArray equalsInCData = "<![CDATA[" + QByteArray(200, '=') + "]]>";
+  const QByteArray equalsInValue = "<v a=\"" + QByteArray(200, '=') + "\"/>";
+  const QByteArray equalsInInstruction = "<?pi " + QByteArray(200, '=') + "?>";
+  const struct {
+    const char* name;
+    QByteArray text;
+    bool refused;
+  } cases[] = {
+      {"at the limit", ElementWithAttributes(limit), false},
+      {"one more", ElementWithAttributes(limit + 1), true},
+      {"a hundred thousand", ElementWithAttributes(100000), true},
+      {"signs in a comment", ElementWithAttributes(1, equalsInComment), false},
+      {"signs in a CDATA section", ElementWithAttributes(1, equalsInCData), false},
+      {"signs in a quoted value", ElementWithAttributes(1, equalsInValue), false},
+      {"signs in a processing instruction", ElementWithAttributes(1, equalsInInstruction), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QStringList events = ParseText(c.text);
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last().startsWith("done error"), c.refused) << events.last().toStdString();
+    EXPECT_EQ(events.filter("start e").size(), c.refused ? 0 : 1);
+  }
+}

@@ -28,6 +28,10 @@ public:
   {
     errors.push_back({title, message, explanation, {QStringLiteral("OK")}});
   }
+  void ShowNote(const QString& title, const QString& message, const QString& explanation) override
+  {
+    notes.push_back({title, message, explanation, {QStringLiteral("OK")}});
+  }
   void ShowMessage(const QString& message) override { messages.append(message); }
   QString ChooseFileToOpen(const QString& title, const FileType& type, const QString& folder) override
   {
@@ -50,6 +54,7 @@ public:
   QString saveAnswer;
   std::vector<RecordedSheet> questions;
   std::vector<RecordedSheet> errors;
+  std::vector<RecordedSheet> notes;
   QStringList messages;
   QStringList dialogs;
   // Each dialog's title and the folder it was asked to open in.

@@ -107,10 +107,10 @@ TEST_F(FluidSynthInterfaceTest, SelectSoundFontSetsTheInstrumentChannelsOnly)
   for (int channel = 0; channel < 32; ++channel)
     MidiOutput.GetProgram(channel, before[channel][0], before[channel][1], before[channel][2]);
   MidiOutput.SetProgram(25, id, 0, 7);
-  MidiOutput.CustomizedSoundFont = true;
+  MidiOutput.SetCustomizedSoundFont(true);
 
   MidiOutput.SelectSoundFont(id);
-  EXPECT_FALSE(MidiOutput.CustomizedSoundFont);
+  EXPECT_FALSE(MidiOutput.IsCustomizedSoundFont());
   for (int channel = 0; channel < 32; ++channel) {
     SCOPED_TRACE(channel);
     unsigned soundFont = 0, bank = 0, preset = 0;
@@ -140,7 +140,7 @@ TEST_F(FluidSynthInterfaceTest, LoadedSoundFontValueFollowsSelectionAndCustomFla
 
   MidiOutput.SetProgram(4, id, 0, 9);
   EXPECT_EQ(MidiOutput.GetLoadedSoundFont(), "TumboOriginal") << "SetProgram leaves the flag";
-  MidiOutput.CustomizedSoundFont = true;
+  MidiOutput.SetCustomizedSoundFont(true);
   EXPECT_EQ(MidiOutput.GetLoadedSoundFont(), "|custom|");
 
   MidiOutput.SelectSoundFont(id + 100);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -151,4 +153,57 @@ TEST_F(SoundFontFolderTest, AddingCopiesOnlyAReadableSoundFont)
   }
   setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, previousHandler);
+}
+
+// Silence from a folder that cannot serve would look like success: start-up says once which
+// folder it is and why.
+TEST_F(SoundFontFolderTest, AFolderThatCannotServeIsNamedWithTheSystemsReason)
+{
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<UnreadableFile>(const QString&)> spoil;
+    QString says;
+  } cases[] = {
+      {"a file in its place",
+       [](const QString& folder) {
+         QDir().mkpath(QFileInfo(folder).absolutePath());
+         QFile file(folder);
+         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+         return nullptr;
+       },
+       "cannot be used: Not a directory"},
+      {"unreadable",
+       [](const QString& folder) {
+         QDir().mkpath(folder);
+         return std::make_unique<UnreadableFile>(folder);
+       },
+       "cannot be read: Permission denied"},
+      {"read-only",
+       [](const QString& folder) {
+         QDir().mkpath(folder);
+         QFile(folder + "/other").open(QIODevice::WriteOnly);
+         return std::make_unique<UnreadableFile>(folder + "/other");
+       },
+       "cannot be written to: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDataHome home;
+    const QString folder = home.SoundFontsFolder();
+    // The user the test becomes can reach the folder's parents.
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    ::chmod(QFile::encodeName(QFileInfo(QFileInfo(folder).absolutePath()).absolutePath()).constData(), 0755);
+    ::chmod(QFile::encodeName(QFileInfo(folder).absolutePath()).constData(), 0755);
+    const auto spoilt = c.spoil(folder);
+    const FluidSynthInterface midiOutput(AudioOutput::Offline);
+    EXPECT_TRUE(midiOutput.StartUpNotice().contains(QStringLiteral("“%1”").arg(folder)))
+        << midiOutput.StartUpNotice().toStdString();
+    EXPECT_TRUE(midiOutput.StartUpNotice().contains(c.says)) << midiOutput.StartUpNotice().toStdString();
+  }
+}
+
+TEST_F(SoundFontFolderTest, AUsableFolderIsNotMentioned)
+{
+  const FluidSynthInterface midiOutput(AudioOutput::Offline);
+  EXPECT_EQ(midiOutput.StartUpNotice(), QString());
 }

@@ -200,7 +200,7 @@ TEST_F(TBPlaybackTest, WithLoopTheSongTempoReturnsBeforeColumnZero)
     if (c.columnZeroTempo > 0) {
       ASSERT_TRUE(Song().EditBookmark(*ChordAt(0), c.columnZeroTempo));
     }
-    ToolBar.LoopEnabled = true;
+    ToolBar.SetLoopEnabled(true);
     Notes.Notes.clear();
     Play();
     while (Notes.OnTimes().size() < 31)
@@ -363,7 +363,7 @@ TEST_F(TBPlaybackTest, AfterStopTheEditorsWindowStaysWhereTheRunLeftIt)
 
 TEST_F(TBPlaybackTest, WithLoopTheStripWrapsToColumnZeroAndSoDoesTheWindow)
 {
-  ToolBar.LoopEnabled = true;
+  ToolBar.SetLoopEnabled(true);
   FillColumns();
   Play();
   while (Playback->StripChord()->ChordNumber != 0)

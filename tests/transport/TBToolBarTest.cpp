@@ -94,14 +94,14 @@ TEST_F(TBToolBarTest, ClicksActWhereTheButtonsAre)
     SCOPED_TRACE(testing::Message() << (c.playing ? "playing, " : "") << c.x << "," << c.y);
     Events.clear();
     Slot.Song()->MeasureLength = 4;
-    Bar.EditMode = 0;
-    Bar.LoopEnabled = false;
-    Bar.SongIsPlaying = c.playing;
+    Bar.SetEditMode(0);
+    Bar.SetLoopEnabled(false);
+    Bar.StartStop(c.playing);
     Click(c.x, c.y);
     EXPECT_EQ(Events, c.events);
     EXPECT_EQ(Slot.Song()->MeasureLength, c.measure);
-    EXPECT_EQ(Bar.EditMode, c.mode);
-    EXPECT_EQ(Bar.LoopEnabled, c.loop);
+    EXPECT_EQ(Bar.EditMode(), c.mode);
+    EXPECT_EQ(Bar.LoopEnabled(), c.loop);
   }
   EXPECT_FALSE(asked);
 }
@@ -114,7 +114,7 @@ TEST_F(TBToolBarTest, ToolClicksSelectOneToolOrReturnToPlacingNotes)
   } clicks[] = {{350, 1}, {400, 2}, {400, 0}, {400, 2}, {350, 1}, {350, 0}};
   for (const auto& click : clicks) {
     Click(click.x, 40);
-    EXPECT_EQ(Bar.EditMode, click.mode);
+    EXPECT_EQ(Bar.EditMode(), click.mode);
   }
 }
 
@@ -187,9 +187,9 @@ TEST_F(TBToolBarTest, ShowsTheStoppedStateTheSongsMeasureAndItsTempo)
       dark += screen.Pixel(x, y) == 0x000000 ? 1 : 0;
   EXPECT_GT(dark, 20);
 
-  Bar.SongIsPlaying = true;
-  Bar.LoopEnabled = true;
-  Bar.EditMode = 2;
+  Bar.StartStop(true);
+  Bar.SetLoopEnabled(true);
+  Bar.SetEditMode(2);
   Slot.Song()->MeasureLength = 6;
   Bar.RefreshToolbar();
   EXPECT_TRUE(Shows(spStopButton, 20, 31));
