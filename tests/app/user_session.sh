@@ -35,6 +35,21 @@ echo "title after the click: $(xdotool getwindowname "$window")"
 # The note rings for about a second; give the recorder time to take it. A column of volume 8
 # sounds soft; with no sound at all the recording stays empty (amplitude 0).
 sleep 2.5
+
+# Ctrl+Q on an untouched song quits at once, with exit status 0; a sanitized build checks for
+# leaks on the way out, setting aside what the system's libraries keep for the whole process.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../support" && pwd)/lsan.supp" \
+  "$program" >"$work/quit.log" 2>&1 &
+quitting=$!
+started+=($quitting)
+untitled=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quavorn - Untitled$' | head -n1)
+[ -n "$untitled" ] || fail "no window titled \"Quavorn - Untitled\" appeared"
+xdotool windowfocus --sync "$untitled" key ctrl+q
+wait_for 100 eval '! kill -0 $quitting' || fail "Ctrl+Q did not end the program"
+wait "$quitting"
+status=$?
+[ "$status" = 0 ] || { sed 's/^/  quit: /' "$work/quit.log"; fail "the program quit with exit status $status"; }
+echo "Ctrl+Q: exit status 0"
 stop_started
 
 amplitude=$(sox "$work/recorded.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
