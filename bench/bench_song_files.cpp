@@ -49,12 +49,30 @@ void Release(void* pointer)
 
 }
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* pointer) noexcept { Release(pointer); }
-void operator delete[](void* pointer) noexcept { Release(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { Release(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { Release(pointer); }
+void* operator new(std::size_t size)
+{
+  return Allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+  return Allocate(size);
+}
+void operator delete(void* pointer) noexcept
+{
+  Release(pointer);
+}
+void operator delete[](void* pointer) noexcept
+{
+  Release(pointer);
+}
+void operator delete(void* pointer, std::size_t) noexcept
+{
+  Release(pointer);
+}
+void operator delete[](void* pointer, std::size_t) noexcept
+{
+  Release(pointer);
+}
 
 namespace {
 

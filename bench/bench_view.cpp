@@ -51,8 +51,7 @@ SpriteBank Sprites()
   std::vector<SeqSprite> flags;
   flags.push_back(Sprite(12, 16, 0x2040C0));
   flags.push_back(Sprite(12, 16, 0xF08020));
-  return SpriteBank(std::move(instruments), Sprite(9, 16, 0x402020), Sprite(11, 18, 0x202040),
-                    std::move(flags));
+  return SpriteBank(std::move(instruments), Sprite(9, 16, 0x402020), Sprite(11, 18, 0x202040), std::move(flags));
 }
 
 void SavePictures(const QTemporaryDir& folder)
@@ -114,7 +113,8 @@ protected:
 };
 
 struct Bench {
-  Bench() : Bank(Sprites())
+  Bench()
+      : Bank(Sprites())
   {
     Slot.Replace(FullSong());
     SavePictures(Folder);
@@ -167,18 +167,19 @@ private:
 
 void Send(QWidget& widget, QEvent::Type type, QPoint point, Qt::MouseButtons buttons)
 {
-  QMouseEvent event(type, point, widget.mapToGlobal(point), Qt::LeftButton, buttons,
-                    Qt::NoModifier);
+  QMouseEvent event(type, point, widget.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
   QApplication::sendEvent(&widget, &event);
 }
 
 // Paints what the widgets asked to have painted, as the event loop would next. All posted
 // events go: one left in the queue would make every later call scan a growing queue.
-void PaintPending() { QCoreApplication::sendPostedEvents(); }
+void PaintPending()
+{
+  QCoreApplication::sendPostedEvents();
+}
 
 // A figure that painted nothing would time nothing.
-void RequirePaintAtEveryRun(benchmark::State& state, const PaintCounter& view,
-                            const PaintCounter& floor)
+void RequirePaintAtEveryRun(benchmark::State& state, const PaintCounter& view, const PaintCounter& floor)
 {
   if (view.Paints < state.iterations() || floor.Paints < state.iterations())
     state.SkipWithError("a run painted nothing");
@@ -200,8 +201,8 @@ void TimeWithFloor(benchmark::State& state, Work work, Floor floor)
   const auto floored = Clock::now() - floorStart;
   const double runs = static_cast<double>(state.iterations());
   state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floored).count() / runs;
-  state.counters["ratio"] = std::chrono::duration<double>(worked).count() /
-                            std::chrono::duration<double>(floored).count();
+  state.counters["ratio"] =
+      std::chrono::duration<double>(worked).count() / std::chrono::duration<double>(floored).count();
 }
 
 // Composing the whole view into its buffer, without the screen.
@@ -248,8 +249,7 @@ void BM_ColumnRedraw(benchmark::State& state)
   TimeWithFloor(
       state,
       [&] {
-        Send(*bench.View, QEvent::MouseMove, column + QPoint(0, 3 * (step++ % 10)),
-             Qt::LeftButton);
+        Send(*bench.View, QEvent::MouseMove, column + QPoint(0, 3 * (step++ % 10)), Qt::LeftButton);
         PaintPending();
       },
       [&] { floor.FillAndRepaint(QRect(left - 1, 0, 60, TBGraphics::ViewHeight)); });

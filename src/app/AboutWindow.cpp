@@ -14,10 +14,9 @@ namespace {
 
 QPointer<AboutWindow> OpenWindow;
 
-const QString LibrarySentence = QStringLiteral(
-    "This application uses the fluidsynth tool, which is licenced under the GNU LGPL v2.");
-const QString LibraryLeadIn =
-    QStringLiteral(" For more information about fluidsynth and obtaining its source code,");
+const QString LibrarySentence =
+    QStringLiteral("This application uses the fluidsynth tool, which is licenced under the GNU LGPL v2.");
+const QString LibraryLeadIn = QStringLiteral(" For more information about fluidsynth and obtaining its source code,");
 
 void MakeBold(QLabel& label)
 {
@@ -29,8 +28,7 @@ void MakeBold(QLabel& label)
 }
 
 AboutWindow::AboutWindow(const AboutSettings& settings)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -48,14 +46,13 @@ AboutWindow::AboutWindow(const AboutSettings& settings)
   AddLabel("StaticText2", QString(), {9, 38, 452, 32}, true);
   AddLabel("StaticText3", QString(), {9, 82, 452, 33}, true);
   AddLabel("StaticText4", settings.CreditLine, {9, 230, 177, 20});
-  AddLink("stYouTubeLink", QStringLiteral("visit my YouTube channel!"), settings.VideoChannel,
-          {198, 230, 217, 20});
+  AddLink("stYouTubeLink", QStringLiteral("visit my YouTube channel!"), settings.VideoChannel, {198, 230, 217, 20});
   QLabel* member = AddLabel("StaticText6", QStringLiteral("Member of Korvex"), {9, 252, 145, 20});
   // The credit only leads into the home-page link.
   member->setVisible(!settings.HomePage.isEmpty());
-  QLabel* support = AddLabel(
-      "StaticText7", QStringLiteral("For questions on usage, bug reports and improvement / feature requests,"),
-      {9, 184, 452, 40}, true);
+  QLabel* support =
+      AddLabel("StaticText7", QStringLiteral("For questions on usage, bug reports and improvement / feature requests,"),
+               {9, 184, 452, 40}, true);
   // Without its link the sentence leads nowhere.
   support->setVisible(!settings.Forum.isEmpty());
   FlowAfter(*support, *AddLink("stForumLink", QStringLiteral("visit the forums!"), settings.Forum, {70, 198, 105, 20}));

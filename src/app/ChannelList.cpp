@@ -107,8 +107,8 @@ int ChannelList::ChannelAt(const QPointF& position) const
 bool ChannelList::TakeAsCopy(QDropEvent& event) const
 {
   // Only ever a copy: a source offering a move must not lose what it dragged here.
-  const bool taken = (event.possibleActions() & Qt::CopyAction) && event.mimeData()->hasText() &&
-                     AcceptsText && DropObject && AcceptsText(event.mimeData()->text());
+  const bool taken = (event.possibleActions() & Qt::CopyAction) && event.mimeData()->hasText() && AcceptsText &&
+                     DropObject && AcceptsText(event.mimeData()->text());
   if (taken) {
     event.setDropAction(Qt::CopyAction);
     event.accept();

@@ -30,9 +30,8 @@ public:
                       const std::vector<SeqSprite>& sprites, std::function<void()> fileHasChanged);
 
   // Shows the open editor, or a new one, as a sheet on the main window.
-  static CustomChannelEditor& Open(QWidget& mainWindow, FluidSynthInterface& midiOutput,
-                                   SoundFontMenu& soundFonts, const std::vector<SeqSprite>& sprites,
-                                   std::function<void()> fileHasChanged);
+  static CustomChannelEditor& Open(QWidget& mainWindow, FluidSynthInterface& midiOutput, SoundFontMenu& soundFonts,
+                                   const std::vector<SeqSprite>& sprites, std::function<void()> fileHasChanged);
 
   // Shows the channel's SoundFont and preset as the synthesizer now reports them.
   void RefreshChannelRow(int row);

@@ -2,7 +2,10 @@
 
 #include "view/PictureResources.h"
 
-LogoCanvas::LogoCanvas(QWidget* parent) : Canvas(parent) {}
+LogoCanvas::LogoCanvas(QWidget* parent)
+    : Canvas(parent)
+{
+}
 
 void LogoCanvas::Paint()
 {

@@ -19,7 +19,8 @@ QMenu* AddMenu(QMenuBar& bar, const char* name, const char* text, std::initializ
   menu->setObjectName(QString::fromLatin1(name));
   menu->menuAction()->setObjectName(QString::fromLatin1(name));
   for (const ItemSpec& spec : items) {
-    QAction* action = qstrcmp(spec.text, "-") == 0 ? menu->addSeparator() : menu->addAction(QString::fromUtf8(spec.text));
+    QAction* action =
+        qstrcmp(spec.text, "-") == 0 ? menu->addSeparator() : menu->addAction(QString::fromUtf8(spec.text));
     action->setObjectName(QString::fromLatin1(spec.name));
     action->setShortcut(spec.shortcut);
     action->setMenuRole(spec.role);
@@ -67,10 +68,9 @@ void MainMenu::Untitled1()
 
 void MainMenu::Untitled2()
 {
-  AddMenu(*this, "SoundFontMenu", "SoundFonts",
-          {{"CustomChannels", "Custom...", {}},
-           {"UntitledSeparator1", "-", {}},
-           {"AddSoundFont", "Add SoundFont", {}}});
+  AddMenu(
+      *this, "SoundFontMenu", "SoundFonts",
+      {{"CustomChannels", "Custom...", {}}, {"UntitledSeparator1", "-", {}}, {"AddSoundFont", "Add SoundFont", {}}});
   // "Custom..." is one of the menu's radio group of marks.
   Item(QStringLiteral("CustomChannels"))->setCheckable(true);
 }

@@ -9,7 +9,8 @@ const QColor EvenRowShade(0xEE, 0xEE, 0xFF);
 
 }
 
-PresetList::PresetList(QWidget* parent) : QTableWidget(parent)
+PresetList::PresetList(QWidget* parent)
+    : QTableWidget(parent)
 {
   setColumnCount(3);
   setHorizontalHeaderLabels({QStringLiteral("Bank"), QStringLiteral("Preset"), QStringLiteral("name")});

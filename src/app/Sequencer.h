@@ -35,8 +35,8 @@ public:
   static constexpr int ContentHeight = 540;
 
   // Takes the menu bar; the SoundFonts menu is already filled.
-  Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInterface& midiOutput,
-            SoundFontMenu& soundFonts, MainMenu* menuBar);
+  Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInterface& midiOutput, SoundFontMenu& soundFonts,
+            MainMenu* menuBar);
   ~Sequencer() override;
 
   bool FileHasChanged() const { return mFileHasChanged; }
@@ -97,7 +97,7 @@ private:
   bool MainDisplay_MouseOverNoteChanged(std::int32_t x, std::int32_t y, Picture& buffer, std::int32_t column,
                                         std::int32_t position);
   bool MainDisplay_SetCurInstrumentToCursorPosition(std::int32_t column, std::int32_t position,
-                                                   std::int32_t accidental);
+                                                    std::int32_t accidental);
   void MainDisplay_DeleteNote(bool anyInstrument, std::int32_t position, const ChordRef& chord);
   void MainDisplay_AddBookmark(const ChordRef& chord, bool speedMark);
   void MainDisplay_DeleteBookmark(const ChordRef& chord);

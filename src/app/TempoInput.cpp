@@ -48,11 +48,8 @@ bool TempoInput::EditField1_KeyDown(int key)
     EnteredNumber = NumberText::LeadingInt32(EditField1->text());
     accept();
     return true;
-  case Qt::Key_Escape:
-    reject();
-    return true;
-  default:
-    return false;
+  case Qt::Key_Escape: reject(); return true;
+  default: return false;
   }
 }
 

@@ -1,7 +1,7 @@
 #include "model/SongFileReader.h"
 
-#include "model/InstrumentNames.h"
 #include "common/SongConstants.h"
+#include "model/InstrumentNames.h"
 #include "platform/NumberText.h"
 
 #include <QFileInfo>

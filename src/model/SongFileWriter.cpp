@@ -1,7 +1,7 @@
 #include "model/SongFileWriter.h"
 
-#include "model/InstrumentNames.h"
 #include "common/SongConstants.h"
+#include "model/InstrumentNames.h"
 #include "platform/TextOutputStream.h"
 
 #include <algorithm>

@@ -96,13 +96,9 @@ bool TbcImport::ReadTBCText(QByteArrayView text, TumboSong& song)
       accidental = c == '#' ? 1 : -1;
       state = State::AfterAccidental;
       return Outcome::Continue;
-    case '7':
-      position = 0;
-      return Outcome::Continue;
-    case '%':
-      return state == State::AfterVolume ? Outcome::SectionEnds : Outcome::Refused;
-    default:
-      break;
+    case '7': position = 0; return Outcome::Continue;
+    case '%': return state == State::AfterVolume ? Outcome::SectionEnds : Outcome::Refused;
+    default: break;
     }
     // Every other character is a letter, read as the place in the beat demands.
     if (state == State::AtSlot && closedSlots == SlotsPerBeat) {

@@ -11,11 +11,16 @@
 namespace {
 
 // Positions are whole pixels, truncated toward zero like every real number of the program.
-int Truncated(qreal value) { return static_cast<int>(value); }
+int Truncated(qreal value)
+{
+  return static_cast<int>(value);
+}
 
 }
 
-Canvas::Canvas(QWidget* parent) : QWidget(parent), ScreenPicture(0, 0)
+Canvas::Canvas(QWidget* parent)
+    : QWidget(parent)
+    , ScreenPicture(0, 0)
 {
   setMouseTracking(true);
   // Every paint covers the whole canvas from the screen picture.
@@ -27,8 +32,7 @@ void Canvas::DrawOnScreen(const Picture& source, int x, int y)
   DrawOnScreen(source, x, y, source.Width(), source.Height(), 0, 0);
 }
 
-void Canvas::DrawOnScreen(const Picture& source, int x, int y, int width, int height,
-                          int sourceX, int sourceY)
+void Canvas::DrawOnScreen(const Picture& source, int x, int y, int width, int height, int sourceX, int sourceY)
 {
   MatchScreenToSize();
   ScreenPicture.DrawPicture(source, x, y, width, height, sourceX, sourceY);
@@ -41,8 +45,7 @@ void Canvas::DrawOnScreen(const Picture& source, int x, int y, int width, int he
 void Canvas::ShowChanges(Picture& composed)
 {
   const QRect changed = composed.TakeChangedRect();
-  DrawOnScreen(composed, changed.x(), changed.y(), changed.width(), changed.height(), changed.x(),
-               changed.y());
+  DrawOnScreen(composed, changed.x(), changed.y(), changed.width(), changed.height(), changed.x(), changed.y());
 }
 
 void Canvas::Refresh()
@@ -53,17 +56,29 @@ void Canvas::Refresh()
 
 void Canvas::MouseMove(int, int) {}
 
-bool Canvas::MouseDown(int, int) { return false; }
+bool Canvas::MouseDown(int, int)
+{
+  return false;
+}
 
 void Canvas::MouseDrag(int, int) {}
 
 void Canvas::MouseUp(int, int) {}
 
-bool Canvas::ControlKey() const { return EventModifiers.testFlag(Qt::ControlModifier); }
+bool Canvas::ControlKey() const
+{
+  return EventModifiers.testFlag(Qt::ControlModifier);
+}
 
-bool Canvas::ShiftKey() const { return EventModifiers.testFlag(Qt::ShiftModifier); }
+bool Canvas::ShiftKey() const
+{
+  return EventModifiers.testFlag(Qt::ShiftModifier);
+}
 
-bool Canvas::IsContextualClick() const { return ContextualClick; }
+bool Canvas::IsContextualClick() const
+{
+  return ContextualClick;
+}
 
 bool Canvas::event(QEvent* event)
 {

@@ -16,8 +16,7 @@ public:
 
   // Draws onto the screen at once (the display follows at the next frame).
   void DrawOnScreen(const Picture& source, int x, int y);
-  void DrawOnScreen(const Picture& source, int x, int y, int width, int height, int sourceX,
-                    int sourceY);
+  void DrawOnScreen(const Picture& source, int x, int y, int width, int height, int sourceX, int sourceY);
   // Shows what changed in a picture composed at the canvas's size since it was last shown.
   void ShowChanges(Picture& composed);
   // What the canvas shows now.

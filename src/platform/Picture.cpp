@@ -27,8 +27,7 @@ QFont TextFont(int size)
 
 // The source column under each target column first..end - 1 of a scaled draw, -1 where it
 // falls outside the source: one division per column instead of one per pixel.
-std::vector<int> SourceColumns(int first, int end, int x, int width, int sourceX, int sourceWidth,
-                               int sourceLimit)
+std::vector<int> SourceColumns(int first, int end, int x, int width, int sourceX, int sourceWidth, int sourceLimit)
 {
   std::vector<int> columns;
   columns.reserve(static_cast<std::size_t>(end - first));
@@ -70,12 +69,14 @@ std::pair<int, int> ClipSpan(std::int64_t start, std::int64_t length, int limit)
 }
 
 Picture::Picture(int width, int height)
-    : Pixels(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32), Changed(Pixels.rect())
+    : Pixels(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)
+    , Changed(Pixels.rect())
 {
   Pixels.fill(Opaque | White);
 }
 
-Picture::Picture(const QImage& image) : Picture(image.width(), image.height())
+Picture::Picture(const QImage& image)
+    : Picture(image.width(), image.height())
 {
   // Transparent parts of the file read white, as on a new picture.
   if (image.isNull())
@@ -93,10 +94,12 @@ std::shared_ptr<Picture> Picture::Open(const QString& path)
 }
 
 Picture::Picture(const Picture& other)
-    : Transparent(other.Transparent), ForeColor(other.ForeColor), TextSize(other.TextSize),
-      Pixels(other.Pixels),
-      OwnMask(other.OwnMask ? std::make_unique<Picture>(*other.OwnMask) : nullptr),
-      Changed(other.Changed)
+    : Transparent(other.Transparent)
+    , ForeColor(other.ForeColor)
+    , TextSize(other.TextSize)
+    , Pixels(other.Pixels)
+    , OwnMask(other.OwnMask ? std::make_unique<Picture>(*other.OwnMask) : nullptr)
+    , Changed(other.Changed)
 {
 }
 
@@ -156,14 +159,13 @@ void Picture::DrawPicture(const Picture& source, int x, int y)
   DrawPicture(source, x, y, source.Width(), source.Height(), 0, 0);
 }
 
-void Picture::DrawPicture(const Picture& source, int x, int y, int width, int height,
-                          int sourceX, int sourceY)
+void Picture::DrawPicture(const Picture& source, int x, int y, int width, int height, int sourceX, int sourceY)
 {
   DrawPicture(source, x, y, width, height, sourceX, sourceY, width, height);
 }
 
-void Picture::DrawPicture(const Picture& source, int x, int y, int width, int height,
-                          int sourceX, int sourceY, int sourceWidth, int sourceHeight)
+void Picture::DrawPicture(const Picture& source, int x, int y, int width, int height, int sourceX, int sourceY,
+                          int sourceWidth, int sourceHeight)
 {
   if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
     return;
@@ -178,24 +180,20 @@ void Picture::DrawPicture(const Picture& source, int x, int y, int width, int he
   const bool everyPixel = !source.OwnMask && !source.Transparent;
   // Unscaled, target column t shows source column t - shift; the columns inside the source
   // are worked out once. Scaled, each target column's source column is looked up.
-  const auto [fromX, endFromX] =
-      ClipSpan(std::int64_t{sourceX} + (firstX - x), endX - firstX, source.Width());
+  const auto [fromX, endFromX] = ClipSpan(std::int64_t{sourceX} + (firstX - x), endX - firstX, source.Width());
   const int shift = static_cast<int>(std::int64_t{x} - sourceX);
-  const auto copyRow = source.OwnMask
-                           ? (source.Transparent ? CopyRow<true, true> : CopyRow<true, false>)
-                           : (source.Transparent ? CopyRow<false, true> : CopyRow<false, false>);
+  const auto copyRow = source.OwnMask ? (source.Transparent ? CopyRow<true, true> : CopyRow<true, false>)
+                                      : (source.Transparent ? CopyRow<false, true> : CopyRow<false, false>);
   const std::vector<int> columns =
-      scaled ? SourceColumns(firstX, endX, x, width, sourceX, sourceWidth, source.Width())
-             : std::vector<int>();
+      scaled ? SourceColumns(firstX, endX, x, width, sourceX, sourceWidth, source.Width()) : std::vector<int>();
   for (int targetY = firstY; targetY < endY; ++targetY) {
     const std::int64_t rowY = sourceY + (std::int64_t{targetY} - y) * sourceHeight / height;
     if (rowY < 0 || rowY >= source.Height())
       continue;
     const int fromY = static_cast<int>(rowY);
     const auto* from = reinterpret_cast<const QRgb*>(source.Pixels.constScanLine(fromY));
-    const auto* mask = source.OwnMask ? reinterpret_cast<const QRgb*>(
-                                            source.OwnMask->Pixels.constScanLine(fromY))
-                                      : nullptr;
+    const auto* mask =
+        source.OwnMask ? reinterpret_cast<const QRgb*>(source.OwnMask->Pixels.constScanLine(fromY)) : nullptr;
     auto* to = reinterpret_cast<QRgb*>(Pixels.scanLine(targetY));
     if (scaled) {
       for (int targetX = firstX; targetX < endX; ++targetX)
@@ -237,20 +235,17 @@ void Picture::DrawRect(int x, int y, int width, int height)
   FillRect(x + width - 1, y, 1, height);
 }
 
-void Picture::FillRoundRect(int x, int y, int width, int height, int cornerWidth,
-                            int cornerHeight)
+void Picture::FillRoundRect(int x, int y, int width, int height, int cornerWidth, int cornerHeight)
 {
   FillSpans(x, y, width, height, cornerWidth, cornerHeight, false);
 }
 
-void Picture::DrawRoundRect(int x, int y, int width, int height, int cornerWidth,
-                            int cornerHeight)
+void Picture::DrawRoundRect(int x, int y, int width, int height, int cornerWidth, int cornerHeight)
 {
   FillSpans(x, y, width, height, cornerWidth, cornerHeight, true);
 }
 
-void Picture::FillSpans(int x, int y, int width, int height, int cornerWidth,
-                        int cornerHeight, bool outlineOnly)
+void Picture::FillSpans(int x, int y, int width, int height, int cornerWidth, int cornerHeight, bool outlineOnly)
 {
   if (width <= 0 || height <= 0)
     return;
@@ -331,8 +326,7 @@ void Picture::DrawString(const QString& text, int x, int y, const QRect& clip)
   const QFontMetrics metrics(font);
   const QRect line(x, y - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height());
   const int margin = font.pixelSize();
-  const QRect drawn = (metrics.boundingRect(text).translated(x, y) | line)
-                          .adjusted(-margin, -margin, margin, margin) &
+  const QRect drawn = (metrics.boundingRect(text).translated(x, y) | line).adjusted(-margin, -margin, margin, margin) &
                       clip & Pixels.rect();
   MarkChanged(drawn.x(), drawn.y(), drawn.width(), drawn.height());
 }
@@ -384,7 +378,10 @@ void Picture::FloodFill(int x, int y, Color color)
   MarkChanged(filled.x(), filled.y(), filled.width(), filled.height());
 }
 
-QRect Picture::TakeChangedRect() { return std::exchange(Changed, QRect()); }
+QRect Picture::TakeChangedRect()
+{
+  return std::exchange(Changed, QRect());
+}
 
 void Picture::MarkChanged(int x, int y, int width, int height)
 {

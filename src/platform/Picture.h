@@ -16,9 +16,18 @@ constexpr Color RGB(int red, int green, int blue)
   return (static_cast<Color>(red & 0xFF) << 16) | (static_cast<Color>(green & 0xFF) << 8) |
          static_cast<Color>(blue & 0xFF);
 }
-constexpr int Red(Color color) { return static_cast<int>((color >> 16) & 0xFF); }
-constexpr int Green(Color color) { return static_cast<int>((color >> 8) & 0xFF); }
-constexpr int Blue(Color color) { return static_cast<int>(color & 0xFF); }
+constexpr int Red(Color color)
+{
+  return static_cast<int>((color >> 16) & 0xFF);
+}
+constexpr int Green(Color color)
+{
+  return static_cast<int>((color >> 8) & 0xFF);
+}
+constexpr int Blue(Color color)
+{
+  return static_cast<int>(color & 0xFF);
+}
 
 // A 32-bit picture and its drawing surface. Every operation draws exactly the pixels it
 // names and clips to the picture; nothing is antialiased, so colours stay exact.
@@ -68,10 +77,9 @@ public:
   // is the source picture's size, the source rectangle is the destination's size.
   // Source pixels outside the source picture are not drawn.
   void DrawPicture(const Picture& source, int x, int y);
-  void DrawPicture(const Picture& source, int x, int y, int width, int height, int sourceX,
-                   int sourceY);
-  void DrawPicture(const Picture& source, int x, int y, int width, int height, int sourceX,
-                   int sourceY, int sourceWidth, int sourceHeight);
+  void DrawPicture(const Picture& source, int x, int y, int width, int height, int sourceX, int sourceY);
+  void DrawPicture(const Picture& source, int x, int y, int width, int height, int sourceX, int sourceY,
+                   int sourceWidth, int sourceHeight);
 
   // In the fore colour.
   void FillRect(int x, int y, int width, int height);
@@ -99,8 +107,7 @@ public:
   QRect TakeChangedRect();
 
 private:
-  void FillSpans(int x, int y, int width, int height, int cornerWidth, int cornerHeight,
-                 bool outlineOnly);
+  void FillSpans(int x, int y, int width, int height, int cornerWidth, int cornerHeight, bool outlineOnly);
   void MarkChanged(int x, int y, int width, int height);
 
   QImage Pixels;

@@ -5,9 +5,8 @@
 namespace {
 
 // Indices 0 to 8 are the program's own table; Linux drivers follow.
-const std::array<const char*, 10> DriverNames = {
-    "pulseaudio", "alsa", "oss", "coreaudio", "dsound", "portaudio", "sndman", "jack", "file",
-    "pipewire"};
+const std::array<const char*, 10> DriverNames = {"pulseaudio", "alsa",   "oss",  "coreaudio", "dsound",
+                                                 "portaudio",  "sndman", "jack", "file",      "pipewire"};
 
 }
 

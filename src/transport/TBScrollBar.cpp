@@ -56,8 +56,7 @@ constexpr MarkerShape MakeMarkerShape()
 
 constexpr MarkerShape Marker = MakeMarkerShape();
 
-void DrawButton(Picture& pic, const PictureAccessor& plain, const PictureAccessor& pressed,
-                bool isPressed, int x)
+void DrawButton(Picture& pic, const PictureAccessor& plain, const PictureAccessor& pressed, bool isPressed, int x)
 {
   if (const auto picture = (isPressed ? pressed : plain)())
     pic.DrawPicture(*picture, x, ButtonTop);
@@ -87,7 +86,10 @@ TBScrollBar::TBScrollBar(SongSlot& song, TBGraphics& mainDisplay, QWidget* paren
   pic.FloodFill(60, 20, Track);
 }
 
-void TBScrollBar::Paint() { RefreshScrollbar(); }
+void TBScrollBar::Paint()
+{
+  RefreshScrollbar();
+}
 
 void TBScrollBar::RefreshScrollbar()
 {
@@ -256,7 +258,10 @@ void TBScrollBar::MouseDrag(int x, int)
     ShowSongAt(first);
 }
 
-void TBScrollBar::MouseUp(int, int) { EndPress(); }
+void TBScrollBar::MouseUp(int, int)
+{
+  EndPress();
+}
 
 void TBScrollBar::EndPress()
 {

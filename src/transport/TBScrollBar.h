@@ -22,7 +22,11 @@ public:
   static constexpr int TrackWidth = 848;
 
   enum PressedButtonIdent : std::int32_t {
-    NoButton = 0, ScrollLeftFast = 1, ScrollLeft = 2, ScrollRight = 3, ScrollRightFast = 4
+    NoButton = 0,
+    ScrollLeftFast = 1,
+    ScrollLeft = 2,
+    ScrollRight = 3,
+    ScrollRightFast = 4
   };
 
   TBScrollBar(SongSlot& song, TBGraphics& mainDisplay, QWidget* parent = nullptr);

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-TBScrollTimer::TBScrollTimer(std::function<void(std::int32_t)> action) : Action(std::move(action))
+TBScrollTimer::TBScrollTimer(std::function<void(std::int32_t)> action)
+    : Action(std::move(action))
 {
   QObject::connect(&Timer, &QTimer::timeout, [this] { Event_Action(); });
 }

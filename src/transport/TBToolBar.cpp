@@ -18,8 +18,17 @@ constexpr int TempoTextSize = 14;
 
 // Sprite indices; the measure button for length n is sprite 2n + 2, selected 2n + 3.
 enum ButtonSprite {
-  PlayOff = 0, PlayOn = 1, StopOn = 2, StopOff = 3, LoopOff = 4, LoopOn = 5, FirstMeasure = 6,
-  EraserOff = 16, EraserOn = 17, MuteOff = 18, MuteOn = 19
+  PlayOff = 0,
+  PlayOn = 1,
+  StopOn = 2,
+  StopOff = 3,
+  LoopOff = 4,
+  LoopOn = 5,
+  FirstMeasure = 6,
+  EraserOff = 16,
+  EraserOn = 17,
+  MuteOff = 18,
+  MuteOn = 19
 };
 
 enum class KeyPixel { TopLeft, TopRight };
@@ -31,16 +40,16 @@ struct ButtonPicture {
 
 // In sprite index order.
 const std::array<ButtonPicture, 20> ButtonPictures{{
-    {spPlayButton, KeyPixel::TopRight},   {spPlayButtonPressed, KeyPixel::TopLeft},
-    {spStopButton, KeyPixel::TopRight},   {spStopButtonPressed, KeyPixel::TopLeft},
-    {spLoopButton, KeyPixel::TopRight},   {spLoopButtonPressed, KeyPixel::TopLeft},
-    {sp2per4, KeyPixel::TopRight},        {sp2per4my, KeyPixel::TopRight},
-    {sp3per4, KeyPixel::TopRight},        {sp3per4my, KeyPixel::TopRight},
-    {sp4per4, KeyPixel::TopRight},        {sp4per4my, KeyPixel::TopRight},
-    {sp5per4, KeyPixel::TopRight},        {sp5per4my, KeyPixel::TopRight},
-    {sp6per4, KeyPixel::TopRight},        {sp6per4my, KeyPixel::TopRight},
-    {spEraser, KeyPixel::TopRight},       {spEraserP, KeyPixel::TopRight},
-    {spMute, KeyPixel::TopRight},         {spMuteP, KeyPixel::TopRight},
+    {spPlayButton, KeyPixel::TopRight}, {spPlayButtonPressed, KeyPixel::TopLeft},
+    {spStopButton, KeyPixel::TopRight}, {spStopButtonPressed, KeyPixel::TopLeft},
+    {spLoopButton, KeyPixel::TopRight}, {spLoopButtonPressed, KeyPixel::TopLeft},
+    {sp2per4, KeyPixel::TopRight},      {sp2per4my, KeyPixel::TopRight},
+    {sp3per4, KeyPixel::TopRight},      {sp3per4my, KeyPixel::TopRight},
+    {sp4per4, KeyPixel::TopRight},      {sp4per4my, KeyPixel::TopRight},
+    {sp5per4, KeyPixel::TopRight},      {sp5per4my, KeyPixel::TopRight},
+    {sp6per4, KeyPixel::TopRight},      {sp6per4my, KeyPixel::TopRight},
+    {spEraser, KeyPixel::TopRight},     {spEraserP, KeyPixel::TopRight},
+    {spMute, KeyPixel::TopRight},       {spMuteP, KeyPixel::TopRight},
 }};
 
 std::vector<SeqSprite> MakeButtonSprites()
@@ -55,13 +64,19 @@ std::vector<SeqSprite> MakeButtonSprites()
   return sprites;
 }
 
-bool Within(int value, int low, int high) { return value >= low && value <= high; }
+bool Within(int value, int low, int high)
+{
+  return value >= low && value <= high;
+}
 
 }
 
 TBToolBar::TBToolBar(SongSlot& song, QWidget* parent)
-    : Canvas(parent), MySong(song), ButtonSprites(MakeButtonSprites()),
-      ToolbarBackground(BarWidth, 80), Composed(BarWidth, BarHeight)
+    : Canvas(parent)
+    , MySong(song)
+    , ButtonSprites(MakeButtonSprites())
+    , ToolbarBackground(BarWidth, 80)
+    , Composed(BarWidth, BarHeight)
 {
   setFixedSize(BarWidth, BarHeight);
   DrawBackground();
@@ -105,7 +120,10 @@ void TBToolBar::PrintToolFrame(int left, int width)
   picture.ForeColor = Black;
 }
 
-void TBToolBar::Paint() { RefreshToolbar(); }
+void TBToolBar::Paint()
+{
+  RefreshToolbar();
+}
 
 void TBToolBar::SetLoopEnabled(bool enabled)
 {

@@ -17,8 +17,7 @@ constexpr int VolumeBarWidth = 4;
 
 }
 
-void ColumnPainter::PaintNotes(Picture& target, int x, const Chord& chord,
-                               MuteMarkSigns muteMarkSigns) const
+void ColumnPainter::PaintNotes(Picture& target, int x, const Chord& chord, MuteMarkSigns muteMarkSigns) const
 {
   for (int i = 0; i < chord.NumberOfNotes(); ++i) {
     const int position = chord.NotePosition(i);
@@ -74,8 +73,7 @@ void ColumnPainter::PaintFlat(Picture& target, int x, int position, bool shadow)
   PaintSign(Sprites.flatSprite, target, x, position, FlatOffset, shadow);
 }
 
-void ColumnPainter::PaintSign(const SeqSprite& sign, Picture& target, int x, int position,
-                              QPoint offset, bool shadow)
+void ColumnPainter::PaintSign(const SeqSprite& sign, Picture& target, int x, int position, QPoint offset, bool shadow)
 {
   const int left = x - offset.x();
   const int top = PositionToY(position) - offset.y();

@@ -32,7 +32,10 @@ public:
   // The score view shows a mute mark's sign; the playback strip leaves it out.
   enum class MuteMarkSigns { Shown, Hidden };
 
-  explicit ColumnPainter(const SpriteBank& sprites) : Sprites(sprites) {}
+  explicit ColumnPainter(const SpriteBank& sprites)
+      : Sprites(sprites)
+  {
+  }
 
   // Every note in storage order, each with its sign: a later note covers an earlier one.
   void PaintNotes(Picture& target, int x, const Chord& chord, MuteMarkSigns muteMarkSigns) const;
@@ -51,8 +54,7 @@ public:
 
 private:
   // The sign's top-left corner stands offset left of and above the note's anchor.
-  static void PaintSign(const SeqSprite& sign, Picture& target, int x, int position, QPoint offset,
-                        bool shadow);
+  static void PaintSign(const SeqSprite& sign, Picture& target, int x, int position, QPoint offset, bool shadow);
 
   const SpriteBank& Sprites;
 };

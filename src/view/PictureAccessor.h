@@ -14,7 +14,8 @@ public:
   enum class Transparency { Opaque, WhiteTransparent };
 
   constexpr PictureAccessor(const char* fileName, Transparency transparency = Transparency::Opaque)
-      : Name(fileName), WhiteTransparent(transparency == Transparency::WhiteTransparent)
+      : Name(fileName)
+      , WhiteTransparent(transparency == Transparency::WhiteTransparent)
   {
   }
   PictureAccessor(const PictureAccessor&) = delete;

@@ -29,7 +29,9 @@ void SetBlock(Picture& picture, int x, int y, Color color)
 }
 
 SeqSprite::SeqSprite(const Picture& source, int keyX, int keyY, bool makeDouble)
-    : ResPicture(source.Width(), source.Height()), MutePicture(0, 0), ResPictureDouble(0, 0)
+    : ResPicture(source.Width(), source.Height())
+    , MutePicture(0, 0)
+    , ResPictureDouble(0, 0)
 {
   // Drawn onto a new (white) picture: the copy shows what the source shows when drawn.
   ResPicture.DrawPicture(source, 0, 0);

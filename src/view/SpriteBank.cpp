@@ -8,9 +8,8 @@
 namespace {
 
 const std::array<const PictureAccessor*, SpriteBank::InstrumentCount> InstrumentPictures = {
-    &spTumbo, &spFennic, &spDorli, &spStar,  &spFlower, &spPocketo, &spDog,
-    &spCat,   &spPig,    &spSwan,  &spFace,  &spPlane,  &spBoat,    &spCar,
-    &spHeart, &spCoin,   &spPlant, &spMaskel, &spGhost};
+    &spTumbo, &spFennic, &spDorli, &spStar, &spFlower, &spPocketo, &spDog,   &spCat,    &spPig,  &spSwan,
+    &spFace,  &spPlane,  &spBoat,  &spCar,  &spHeart,  &spCoin,    &spPlant, &spMaskel, &spGhost};
 
 SeqSprite SpriteOf(const PictureAccessor& accessor)
 {
@@ -30,14 +29,15 @@ SpriteBank SpriteBank::FromPictureFiles()
   std::vector<SeqSprite> bookmarks;
   bookmarks.push_back(SpriteOf(spBMbigblue));
   bookmarks.push_back(SpriteOf(spBMbigorange));
-  return SpriteBank(std::move(instruments), std::move(flat), std::move(sharp),
-                    std::move(bookmarks));
+  return SpriteBank(std::move(instruments), std::move(flat), std::move(sharp), std::move(bookmarks));
 }
 
 SpriteBank::SpriteBank(std::vector<SeqSprite> instruments, SeqSprite flat, SeqSprite sharp,
                        std::vector<SeqSprite> bookmarks)
-    : SpriteBib(std::move(instruments)), flatSprite(std::move(flat)),
-      sharpSprite(std::move(sharp)), BookmarkSprites(std::move(bookmarks))
+    : SpriteBib(std::move(instruments))
+    , flatSprite(std::move(flat))
+    , sharpSprite(std::move(sharp))
+    , BookmarkSprites(std::move(bookmarks))
 {
   if (SpriteBib.size() != InstrumentCount || BookmarkSprites.size() != 2)
     throw std::invalid_argument("a sprite bank holds 19 instrument sprites and 2 flag sprites");

@@ -18,8 +18,7 @@ public:
 
   // From sprites made elsewhere (tests); 19 instruments and 2 flags, else
   // std::invalid_argument.
-  SpriteBank(std::vector<SeqSprite> instruments, SeqSprite flat, SeqSprite sharp,
-             std::vector<SeqSprite> bookmarks);
+  SpriteBank(std::vector<SeqSprite> instruments, SeqSprite flat, SeqSprite sharp, std::vector<SeqSprite> bookmarks);
 
   // Index = instrument number.
   std::vector<SeqSprite> SpriteBib;

@@ -54,7 +54,10 @@ void FillBands(Picture& picture, Color color, const auto& rows)
     FillRows(picture, color, row, BandHeight);
 }
 
-bool IsDark(Color color) { return Red(color) < 200 && Green(color) < 200 && Blue(color) < 200; }
+bool IsDark(Color color)
+{
+  return Red(color) < 200 && Green(color) < 200 && Blue(color) < 200;
+}
 
 // The clef margin: the staff without lines, with the clef's non-white pixels on it; light
 // clef pixels leave the guide rows alone so the guides run through the margin.
@@ -89,11 +92,13 @@ Result Raise(const std::function<Result(Parameters...)>& event, Arguments&&... a
 
 }
 
-TBGraphics::TBGraphics(SongSlot& song, const SpriteBank& sprites,
-                       QWidget* parent)
-    : Canvas(parent), MySong(song), Painter(sprites),
-      ViolinKey(MakeViolinKey(*spViolinKey.Require())), GlobalBuffer(ViewWidth, ViewHeight),
-      WholeBackground(0, 0)
+TBGraphics::TBGraphics(SongSlot& song, const SpriteBank& sprites, QWidget* parent)
+    : Canvas(parent)
+    , MySong(song)
+    , Painter(sprites)
+    , ViolinKey(MakeViolinKey(*spViolinKey.Require()))
+    , GlobalBuffer(ViewWidth, ViewHeight)
+    , WholeBackground(0, 0)
 {
   setFixedSize(ViewWidth, ViewHeight);
 }
@@ -135,8 +140,7 @@ void TBGraphics::DrawWholeBackground()
   WholeBackground.DrawPicture(*ViolinKey, 0, 0);
   const int beat = song.CurChords[0]->ChordNumber % length;
   const int firstWidth = measureWidth - ColumnWidth * beat;
-  WholeBackground.DrawPicture(measure, margin, 0, firstWidth, measure.Height(), ColumnWidth * beat,
-                              0);
+  WholeBackground.DrawPicture(measure, margin, 0, firstWidth, measure.Height(), ColumnWidth * beat, 0);
   int x = margin + firstWidth;
   for (; x + measureWidth <= viewWidth; x += measureWidth)
     WholeBackground.DrawPicture(measure, x, 0);
@@ -178,8 +182,8 @@ void TBGraphics::DrawChord(int column)
   int x = 0;
   int y = 0;
   CalculateAbsolutePosition(column, 0, x, y);
-  GlobalBuffer.DrawPicture(WholeBackground, x - ColumnWidth, 0, ColumnWidth,
-                           WholeBackground.Height(), x - ColumnWidth, 0);
+  GlobalBuffer.DrawPicture(WholeBackground, x - ColumnWidth, 0, ColumnWidth, WholeBackground.Height(), x - ColumnWidth,
+                           0);
   const Chord& chord = *MySong.Song()->CurChords[column];
   Painter.PaintNotes(GlobalBuffer, x, chord, ColumnPainter::MuteMarkSigns::Shown);
   Painter.PaintFlag(GlobalBuffer, x, chord.Bookmark);
@@ -209,7 +213,10 @@ void TBGraphics::PrintFlat(int column, int position, bool shadow)
 }
 
 // The screen holds the buffer as last shown, so only what changed since is copied.
-void TBGraphics::ShowBuffer() { ShowChanges(GlobalBuffer); }
+void TBGraphics::ShowBuffer()
+{
+  ShowChanges(GlobalBuffer);
+}
 
 bool TBGraphics::CalculateCursorPosition(int x, int y, int& column, int& position) const
 {
@@ -224,9 +231,15 @@ bool TBGraphics::CalculateCursorPosition(int x, int y, int& column, int& positio
   return true;
 }
 
-int TBGraphics::CalculateYVolPos(int y) { return std::max(ViewHeight - y, 0); }
+int TBGraphics::CalculateYVolPos(int y)
+{
+  return std::max(ViewHeight - y, 0);
+}
 
-std::int32_t TBGraphics::VolumeAt(int y) { return CalculateYVolPos(y) / ColumnPainter::RowsPerVolume + 1; }
+std::int32_t TBGraphics::VolumeAt(int y)
+{
+  return CalculateYVolPos(y) / ColumnPainter::RowsPerVolume + 1;
+}
 
 int TBGraphics::Accidental() const
 {
@@ -266,8 +279,7 @@ void TBGraphics::ShowTempoText(int column, std::int32_t tempo)
   const QRect clip(clipLeft, 0, last ? 2 * ColumnWidth : ColumnWidth, ViewHeight);
   GlobalBuffer.ForeColor = Black;
   GlobalBuffer.TextSize = TextSize;
-  const QString text =
-      tempo <= HighestTempoShown ? QString::number(tempo) : QStringLiteral("OVER 9000!");
+  const QString text = tempo <= HighestTempoShown ? QString::number(tempo) : QStringLiteral("OVER 9000!");
   GlobalBuffer.DrawString(text, last ? x - LastColumnTempoLeft : x, TempoBaseline, clip);
   ShowBuffer();
 }
@@ -405,7 +417,10 @@ void TBGraphics::MouseDrag(int, int y)
   ShowBuffer();
 }
 
-void TBGraphics::MouseUp(int, int) { MousePressed = false; }
+void TBGraphics::MouseUp(int, int)
+{
+  MousePressed = false;
+}
 
 void TBGraphics::SetVisibleVolumes(std::int32_t volume)
 {

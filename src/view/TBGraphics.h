@@ -34,15 +34,13 @@ public:
   static constexpr int PositionToY(int position) { return ColumnPainter::PositionToY(position); }
   static constexpr int YToPosition(int y)
   {
-    return std::min((ColumnPainter::LowestRow + 10 - y) / ColumnPainter::RowsPerPosition,
-                    HighestPosition);
+    return std::min((ColumnPainter::LowestRow + 10 - y) / ColumnPainter::RowsPerPosition, HighestPosition);
   }
 
   // song is the application's song slot, read afresh at every use because the window
   // replaces the song on New, Open and Import. Throws MissingPictureException without the
   // clef picture.
-  TBGraphics(SongSlot& song, const SpriteBank& sprites,
-             QWidget* parent = nullptr);
+  TBGraphics(SongSlot& song, const SpriteBank& sprites, QWidget* parent = nullptr);
 
   // Rebuilds the measure background for the song's measure length; does not redraw.
   void SetMeasureType();
@@ -60,8 +58,7 @@ public:
   // Events; one without a handler does nothing and a Boolean one then answers false.
   // (x, y) of the hovered note's anchor, the buffer to draw the preview into, column,
   // position; true asks for the accidental's shadow.
-  std::function<bool(std::int32_t, std::int32_t, Picture&, std::int32_t, std::int32_t)>
-      MouseOverNoteChanged;
+  std::function<bool(std::int32_t, std::int32_t, Picture&, std::int32_t, std::int32_t)> MouseOverNoteChanged;
   // Column, position, accidental; true asks to redraw the column.
   std::function<bool(std::int32_t, std::int32_t, std::int32_t)> SetCurInstrumentToCursorPosition;
   // Any instrument's note may go, position, the column's chord.

@@ -22,10 +22,7 @@ namespace {
 class PageOpener : public QObject {
   Q_OBJECT
 public:
-  PageOpener()
-  {
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open");
-  }
+  PageOpener() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
   ~PageOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
 
   QList<QUrl> Opened;
@@ -61,10 +58,10 @@ TEST(AboutSettings, VersionNamesLinuxAndOnlyABetaSaysSo)
     int major, minor, bug, stage;
     const char* text;
   } cases[] = {
-    {2, 0, 1, AboutSettings::Final, "v2.0.1  Linux"},
-    {2, 0, 1, AboutSettings::Beta, "v2.0.1  Linux  (beta release)"},
-    {0, 1, 0, AboutSettings::Alpha, "v0.1.0  Linux"},
-    {10, 12, 345, AboutSettings::Development, "v10.12.345  Linux"},
+      {2, 0, 1, AboutSettings::Final, "v2.0.1  Linux"},
+      {2, 0, 1, AboutSettings::Beta, "v2.0.1  Linux  (beta release)"},
+      {0, 1, 0, AboutSettings::Alpha, "v0.1.0  Linux"},
+      {10, 12, 345, AboutSettings::Development, "v10.12.345  Linux"},
   };
   for (const auto& c : cases) {
     AboutSettings settings;
@@ -117,9 +114,9 @@ TEST(AboutWindow, ALinkWithoutAnAddressIsHiddenWithTheSentenceLeadingIntoIt)
     bool forumShown, fluidSynthShown;
     const char* library;
   } cases[] = {
-    {"https://forum.example/", "https://synth.example/", true, true,
-     " For more information about fluidsynth and obtaining its source code,"},
-    {"", "", false, false, ""},
+      {"https://forum.example/", "https://synth.example/", true, true,
+       " For more information about fluidsynth and obtaining its source code,"},
+      {"", "", false, false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.forum);

@@ -3,8 +3,8 @@
 #include "app/App.h"
 #include "app/MainMenu.h"
 #include "app/Sequencer.h"
-#include "synth/FluidSynthInterface.h"
 #include "support/FakeSheets.h"
+#include "synth/FluidSynthInterface.h"
 #include "synth/SynthTestSupport.h"
 #include "view/TBGraphics.h"
 #include "view/TBInstrumentBar.h"
@@ -27,7 +27,10 @@ struct Program {
 };
 
 // Failure messages show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+  *out << text.toStdString();
+}
 
 // The real program, shown under the offscreen platform: the real App with its sprites, its
 // synthesizer rendered offline, its SoundFonts folder in a fresh data folder, and its window.

@@ -5,8 +5,7 @@
 #include <QApplication>
 #include <QDropEvent>
 
-std::pair<bool, bool> DropOnChannels(ChannelList& channels, const QMimeData& data, QPoint at,
-                                     Qt::DropActions actions)
+std::pair<bool, bool> DropOnChannels(ChannelList& channels, const QMimeData& data, QPoint at, Qt::DropActions actions)
 {
   QWidget* viewport = channels.viewport();
   QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);

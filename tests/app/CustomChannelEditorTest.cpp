@@ -57,8 +57,7 @@ protected:
 
   CustomChannelEditor& OpenEditor()
   {
-    Editor = &CustomChannelEditor::Open(MainWindow, MidiOutput, SoundFonts, Sprites.SpriteBib,
-                                        [this] { ++Changes; });
+    Editor = &CustomChannelEditor::Open(MainWindow, MidiOutput, SoundFonts, Sprites.SpriteBib, [this] { ++Changes; });
     return *Editor;
   }
 
@@ -149,8 +148,8 @@ TEST_F(CustomChannelEditorTest, EachChannelRowShowsItsInstrumentsSprite)
   for (int channel = 0; channel < 19; ++channel) {
     SCOPED_TRACE(channel);
     const Picture& sprite = Sprites.SpriteBib[channel].GetPicture();
-    const QPoint cell = Channels().visualItemRect(Channels().item(channel, 0)).topLeft() +
-                        QPoint(Channels().columnWidth(0), 0);
+    const QPoint cell =
+        Channels().visualItemRect(Channels().item(channel, 0)).topLeft() + QPoint(Channels().columnWidth(0), 0);
     int checked = 0;
     for (int x = 0; x < sprite.Width(); ++x) {
       for (int y = 0; y < sprite.Height() && y < 19; ++y) {
@@ -249,11 +248,9 @@ TEST_F(CustomChannelEditorTest, WhatTheEditorCannotUseIsRefusedAndChangesNothing
     QPoint at;
     Qt::DropActions actions;
   } cases[] = {
-    {"0;5", belowTheRows, Qt::CopyAction},
-    {"hello", RowCentre(2), Qt::CopyAction},
-    {"0;200", RowCentre(2), Qt::CopyAction},
-    {"0;5;7", RowCentre(2), Qt::CopyAction},
-    {"0;5", RowCentre(2), Qt::MoveAction},
+      {"0;5", belowTheRows, Qt::CopyAction},   {"hello", RowCentre(2), Qt::CopyAction},
+      {"0;200", RowCentre(2), Qt::CopyAction}, {"0;5;7", RowCentre(2), Qt::CopyAction},
+      {"0;5", RowCentre(2), Qt::MoveAction},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -311,12 +308,13 @@ TEST_F(CustomChannelEditorTest, EveryWayOfClosingChecksCustomAndKeepsTheChannels
     const char* way;
     std::function<void(CustomChannelEditor&)> close;
   } cases[] = {
-    {"Done", [](CustomChannelEditor& editor) {
-       QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("pbDone")), Qt::LeftButton);
-     }},
-    {"Return", [](CustomChannelEditor& editor) { QTest::keyClick(&editor, Qt::Key_Return); }},
-    {"Escape", [](CustomChannelEditor& editor) { QTest::keyClick(&editor, Qt::Key_Escape); }},
-    {"close box", [](CustomChannelEditor& editor) { editor.close(); }},
+      {"Done",
+       [](CustomChannelEditor& editor) {
+         QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("pbDone")), Qt::LeftButton);
+       }},
+      {"Return", [](CustomChannelEditor& editor) { QTest::keyClick(&editor, Qt::Key_Return); }},
+      {"Escape", [](CustomChannelEditor& editor) { QTest::keyClick(&editor, Qt::Key_Escape); }},
+      {"close box", [](CustomChannelEditor& editor) { editor.close(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.way);

@@ -49,7 +49,9 @@ TEST_F(EditingTest, ModifiersGiveTheAccidental)
     Qt::KeyboardModifiers modifiers;
     int accidental;
   };
-  const Case cases[] = {{Qt::NoModifier, 0}, {Qt::ShiftModifier, 1}, {Qt::ControlModifier, -1},
+  const Case cases[] = {{Qt::NoModifier, 0},
+                        {Qt::ShiftModifier, 1},
+                        {Qt::ControlModifier, -1},
                         {Qt::ControlModifier | Qt::ShiftModifier, -1}};
   int column = 0;
   for (const Case& c : cases) {
@@ -216,7 +218,8 @@ TEST_F(EditingTest, HoveringShowsTheCurrentInstrumentsShadowWhereItsNoteWouldGo)
   const SeqSprite& instrument = Program->Sprites.SpriteBib[4];
   const SeqSprite& sharp = Program->Sprites.sharpSprite;
   const SeqSprite& flat = Program->Sprites.flatSprite;
-  const QRect note(x - 2 * instrument.Width(), y - instrument.Height(), 2 * instrument.Width(), 2 * instrument.Height());
+  const QRect note(x - 2 * instrument.Width(), y - instrument.Height(), 2 * instrument.Width(),
+                   2 * instrument.Height());
   struct Case {
     const char* name;
     Qt::KeyboardModifiers modifiers;
@@ -229,7 +232,7 @@ TEST_F(EditingTest, HoveringShowsTheCurrentInstrumentsShadowWhereItsNoteWouldGo)
   };
   Window().InstrumentBar().SetCurrentInstrument(4);
   for (const Case& c : cases) {
-    HoverVolumeStrip(); // no preview
+    HoverVolumeStrip();  // no preview
     const Picture before = View().Screen();
     HoverStaff(column, position, c.modifiers);
     const Picture after = View().Screen();

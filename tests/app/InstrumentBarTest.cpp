@@ -15,7 +15,7 @@ TEST_F(InstrumentBarTest, ClicksChooseSoundAndHoldAsDesigned)
     Qt::KeyboardModifiers modifiers;
     int chosen;
     bool sounds;
-    int held; // the instrument whose hold flag is then set, or -1
+    int held;  // the instrument whose hold flag is then set, or -1
   };
   const Case cases[] = {
       {"right of the selection", 0, 50, 20, Qt::NoModifier, 1, true, -1},
@@ -56,7 +56,7 @@ TEST_F(InstrumentBarTest, DrawsBoxesFramesAndShading)
 {
   Bar().SetCurrentInstrument(0);
   Bar().SetHoldInstrument(3, true);
-  ClickInstrumentBar(2, 20); // chooses 0 again and redraws at once
+  ClickInstrumentBar(2, 20);  // chooses 0 again and redraws at once
   const Picture& bar = Bar().Screen();
   // The selected box's double-size sprite covers most of its frame; these pixels it leaves.
   struct Pixel {

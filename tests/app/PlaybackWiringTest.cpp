@@ -70,7 +70,7 @@ TEST_F(PlaybackWiringTest, EveryCommandThatDropsTheSongStopsThePlaybackFirst)
   } commands[] = {{"FileNew", {}}, {"FileOpen", Files.File("Saved.qvn")}, {"FileImport", Files.File("Song.tbc")}};
   for (const auto& command : commands) {
     SCOPED_TRACE(command.item);
-    Sheets.questionAnswer = 1; // "Don't Save"
+    Sheets.questionAnswer = 1;  // "Don't Save"
     Sheets.openAnswer = command.file;
     ASSERT_NO_FATAL_FAILURE(Play());
     const std::shared_ptr<TumboSong> played = Program->MySong.Song();

@@ -9,25 +9,25 @@ TEST(PresetDrop, OnlyTwoDecimalNumbersInRangeMakeAPreset)
     bool valid;
     int bank, preset;
   } cases[] = {
-    {"0;5", true, 0, 5},
-    {"16383;127", true, 16383, 127},
-    {"007;010", true, 7, 10},
-    {" 1;2\n", true, 1, 2},
-    {"16384;0", false, 0, 0},
-    {"0;128", false, 0, 0},
-    {"99999999999999999999;1", false, 0, 0},
-    {"5", false, 0, 0},
-    {"", false, 0, 0},
-    {";", false, 0, 0},
-    {"1;", false, 0, 0},
-    {";1", false, 0, 0},
-    {"1;2;3", false, 0, 0},
-    {"-1;2", false, 0, 0},
-    {"+1;2", false, 0, 0},
-    {"1 ;2", false, 0, 0},
-    {"0x1;2", false, 0, 0},
-    {"a;b", false, 0, 0},
-    {"\xef\xbc\x91;2", false, 0, 0},  // a full-width digit one
+      {"0;5", true, 0, 5},
+      {"16383;127", true, 16383, 127},
+      {"007;010", true, 7, 10},
+      {" 1;2\n", true, 1, 2},
+      {"16384;0", false, 0, 0},
+      {"0;128", false, 0, 0},
+      {"99999999999999999999;1", false, 0, 0},
+      {"5", false, 0, 0},
+      {"", false, 0, 0},
+      {";", false, 0, 0},
+      {"1;", false, 0, 0},
+      {";1", false, 0, 0},
+      {"1;2;3", false, 0, 0},
+      {"-1;2", false, 0, 0},
+      {"+1;2", false, 0, 0},
+      {"1 ;2", false, 0, 0},
+      {"0x1;2", false, 0, 0},
+      {"a;b", false, 0, 0},
+      {"\xef\xbc\x91;2", false, 0, 0},  // a full-width digit one
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -10,10 +10,7 @@
 // A sustaining preset rings on while its key is held; the preview lets go of it.
 class PreviewNotesTest : public ::testing::Test {
 protected:
-  PreviewNotesTest()
-  {
-    MidiOutput.SelectSoundFont(MidiOutput.GetSoundFontID(0));
-  }
+  PreviewNotesTest() { MidiOutput.SelectSoundFont(MidiOutput.GetSoundFontID(0)); }
 
   double Loudness() { return Rms(MidiOutput.Render(4410)); }
 

@@ -1,5 +1,5 @@
-#include "app/SFMenuItem.h"
 #include "app/SoundFontMenu.h"
+#include "app/SFMenuItem.h"
 #include "synth/FluidSynthInterface.h"
 #include "synth/SynthTestSupport.h"
 
@@ -219,7 +219,8 @@ TEST_F(SoundFontFolder, AFileThatCannotBeAddedChangesNothing)
       {"truncated SoundFont", TestSoundFont("Truncated.sf2"), "“Truncated.sf2” could not be loaded as a SoundFont."},
       {"name with a backslash", backslash, "“back\\slash.sf2” could not be loaded as a SoundFont."},
       {"missing file", chosen.File("Missing.sf2"), "“Missing.sf2” could not be read: No such file or directory."},
-      {"another SoundFont's name", taken, "A different SoundFont named “Taken.sf2” is already in the SoundFonts folder."},
+      {"another SoundFont's name", taken,
+       "A different SoundFont named “Taken.sf2” is already in the SoundFonts folder."},
   };
   const QStringList menuBefore = MenuTexts();
   const QStringList folderBefore = QDir(Folder).entryList(QDir::Files);

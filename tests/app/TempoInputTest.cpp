@@ -50,10 +50,12 @@ TEST(TempoInput, ReturnReadsTheLeadingNumberAndEscapeCancels)
     std::optional<int> answer;
   };
   const Case cases[] = {
-      {"", Qt::Key_Return, false, 300},  {"120", Qt::Key_Return, true, 120}, {"120", Qt::Key_Enter, true, 120},
-      {"", Qt::Key_Return, true, 0},     {"abc", Qt::Key_Return, true, 0},   {"-5", Qt::Key_Return, true, -5},
-      {"12.9", Qt::Key_Return, true, 12}, {"7x", Qt::Key_Return, true, 7},   {"120", Qt::Key_Escape, true, -1},
-      {"120", Qt::Key_Tab, true, std::nullopt}, {"120", Qt::Key_A, true, std::nullopt},
+      {"", Qt::Key_Return, false, 300},       {"120", Qt::Key_Return, true, 120},
+      {"120", Qt::Key_Enter, true, 120},      {"", Qt::Key_Return, true, 0},
+      {"abc", Qt::Key_Return, true, 0},       {"-5", Qt::Key_Return, true, -5},
+      {"12.9", Qt::Key_Return, true, 12},     {"7x", Qt::Key_Return, true, 7},
+      {"120", Qt::Key_Escape, true, -1},      {"120", Qt::Key_Tab, true, std::nullopt},
+      {"120", Qt::Key_A, true, std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Answer(c.typed, c.key, c.clearFirst), c.answer) << c.typed << " key " << c.key;

@@ -18,7 +18,7 @@ TEST(Chord, NewColumnIsEmpty)
 
 struct AddCase {
   const char* name;
-  std::vector<std::tuple<int, int, int>> before; // instrument, position, accidental
+  std::vector<std::tuple<int, int, int>> before;  // instrument, position, accidental
   std::tuple<int, int, int> added;
   bool expected;
 };

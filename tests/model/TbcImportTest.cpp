@@ -25,8 +25,8 @@ struct Note {
 
 std::ostream& operator<<(std::ostream& out, const Note& note)
 {
-  return out << "{column " << note.column << ", instrument " << note.instrument << ", position "
-             << note.position << ", accidental " << note.accidental << "}";
+  return out << "{column " << note.column << ", instrument " << note.instrument << ", position " << note.position
+             << ", accidental " << note.accidental << "}";
 }
 
 // A column whose volume is not the usual 8.
@@ -128,28 +128,58 @@ TEST(TbcImport, ReadsValidTexts)
       {"one note, four-four", "4/4*ak++++++i%120", 4, 120, 31, {{0, 0, 6, 0}}, {}},
       {"three-four", "3/4*ak++++++i%120", 3, 120, 31, {{0, 0, 6, 0}}, {}},
       {"empty beats leave their columns empty", "4/4*:::ak++++++i%120", 4, 120, 31, {{3, 0, 6, 0}}, {}},
-      {"sharp, flat and none", "4/4*ak#+bl;+cm++++e%90", 4, 90, 31, {{0, 0, 6, 1}, {0, 1, 5, -1}, {0, 2, 4, 0}},
+      {"sharp, flat and none",
+       "4/4*ak#+bl;+cm++++e%90",
+       4,
+       90,
+       31,
+       {{0, 0, 6, 1}, {0, 1, 5, -1}, {0, 2, 4, 0}},
        {{0, 4}}},
       {"six empty slots", "4/4*++++++e%60", 4, 60, 31, {}, {{0, 4}}},
-      {"volume letters held to 1..16", "4/4*++++++a:++++++q:++++++z:++++++b:++++++A%60", 4, 60, 31, {},
+      {"volume letters held to 1..16",
+       "4/4*++++++a:++++++q:++++++z:++++++b:++++++A%60",
+       4,
+       60,
+       31,
+       {},
        {{0, 1}, {1, 16}, {2, 16}, {3, 1}, {4, 1}}},
-      {"instrument letters held to 0..18", "4/4*zk+Ak+\xe9" "c++++i%60", 4, 60, 31,
-       {{0, 18, 6, 0}, {0, 0, 6, 0}, {0, 18, 14, 0}}, {}},
+      {"instrument letters held to 0..18",
+       "4/4*zk+Ak+\xe9"
+       "c++++i%60",
+       4,
+       60,
+       31,
+       {{0, 18, 6, 0}, {0, 0, 6, 0}, {0, 18, 14, 0}},
+       {}},
       {"position letter A is the top", "4/4*bA++++++i%60", 4, 60, 31, {{0, 1, 16, 0}}, {}},
       {"a line break inside a beat is a letter", "4/4*\nk++++++i%60\n", 4, 60, 31, {{0, 0, 6, 0}}, {}},
-      {"a low A becomes the mute mark of the note before", "4/4*ak#++++++i:aq++++++i%60", 4, 60, 31,
-       {{0, 0, 6, 1}, {1, -1, 6, 1}}, {}},
-      {"position letter z is the low A", "4/4*ak++++++i:az++++++i%60", 4, 60, 31, {{0, 0, 6, 0}, {1, -1, 6, 0}},
+      {"a low A becomes the mute mark of the note before",
+       "4/4*ak#++++++i:aq++++++i%60",
+       4,
+       60,
+       31,
+       {{0, 0, 6, 1}, {1, -1, 6, 1}},
        {}},
-      {"7 after the position letter is the low A", "4/4*ak++++++i:ak7++++++i%60", 4, 60, 31,
-       {{0, 0, 6, 0}, {1, -1, 6, 0}}, {}},
+      {"position letter z is the low A", "4/4*ak++++++i:az++++++i%60", 4, 60, 31, {{0, 0, 6, 0}, {1, -1, 6, 0}}, {}},
+      {"7 after the position letter is the low A",
+       "4/4*ak++++++i:ak7++++++i%60",
+       4,
+       60,
+       31,
+       {{0, 0, 6, 0}, {1, -1, 6, 0}},
+       {}},
       {"a low A with nothing before disappears", "4/4*ak7++++++i%60", 4, 60, 31, {}, {}},
       {"7 anywhere else changes nothing", "4/4*7a7k++++++i7%60", 4, 60, 31, {{0, 0, 6, 0}}, {}},
       {"a repeated note is dropped", "4/4*ak+ak+ak#++++i%60", 4, 60, 31, {{0, 0, 6, 0}}, {}},
       {"last beat 40 makes 41 columns", AfterEmptyBeats(40, "ak++++++i%60"), 4, 60, 41, {{40, 0, 6, 0}}, {}},
       {"384 empty beats make an empty song", AfterEmptyBeats(384, "ak++++++i:%250"), 4, 250, 31, {}, {}},
-      {"text after beat 383 is skipped to the next %", AfterEmptyBeats(383, "ak++++++i:bk++++++c:%77"), 4, 77, 384,
-       {{383, 0, 6, 0}}, {}},
+      {"text after beat 383 is skipped to the next %",
+       AfterEmptyBeats(383, "ak++++++i:bk++++++c:%77"),
+       4,
+       77,
+       384,
+       {{383, 0, 6, 0}},
+       {}},
       {"a % may end beat 383", AfterEmptyBeats(383, "ak++++++i%42"), 4, 42, 384, {{383, 0, 6, 0}}, {}},
   };
   for (const Case& c : cases) {
@@ -172,9 +202,8 @@ TEST(TbcImport, TempoIsTheLeadingNumberHeldTo10To9999)
     int tempo;
   };
   const Case cases[] = {
-      {"120", 120},   {"5", 10},       {"3000", 3000},  {"9999", 9999}, {"10000", 9999},
-      {"", 10},       {"abc", 10},     {"-40", 10},     {" 75", 75},    {"12.9", 12},
-      {"96\r\n", 96}, {"99999999999999999999", 9999},
+      {"120", 120}, {"5", 10},   {"3000", 3000}, {"9999", 9999}, {"10000", 9999}, {"", 10},
+      {"abc", 10},  {"-40", 10}, {" 75", 75},    {"12.9", 12},   {"96\r\n", 96},  {"99999999999999999999", 9999},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -62,12 +62,9 @@ TEST(TumboSong, WindowMovesAndGrowsTheSong)
     int expectedCount;
   };
   const Case cases[] = {
-      {"set to 20 appends 29 to 33", 20, 0, 20, 34},
-      {"left past the start stops at 0", 5, -14, 0, 29},
-      {"right past the end appends", 15, 14, 29, 43},
-      {"one right at the end appends one", 15, 1, 16, 30},
-      {"zero refills in place", 3, 0, 3, 29},
-      {"a negative start shows the first columns", -5, 0, 0, 29},
+      {"set to 20 appends 29 to 33", 20, 0, 20, 34},  {"left past the start stops at 0", 5, -14, 0, 29},
+      {"right past the end appends", 15, 14, 29, 43}, {"one right at the end appends one", 15, 1, 16, 30},
+      {"zero refills in place", 3, 0, 3, 29},         {"a negative start shows the first columns", -5, 0, 0, 29},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,10 +14,7 @@ namespace {
 // Records what the canvas hands to its subclass.
 class RecordingCanvas : public Canvas {
 public:
-  RecordingCanvas()
-  {
-    setFixedSize(40, 30);
-  }
+  RecordingCanvas() { setFixedSize(40, 30); }
 
   int Paints = 0;
   bool TakePress = true;
@@ -52,8 +49,7 @@ private:
 
 void Move(QWidget& widget, QPoint at, Qt::MouseButtons buttons = Qt::NoButton)
 {
-  QMouseEvent event(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, buttons,
-                    Qt::NoModifier);
+  QMouseEvent event(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
   QApplication::sendEvent(&widget, &event);
 }
 
@@ -142,14 +138,13 @@ TEST(Canvas, ATakenPressGetsItsDragsAndReleaseWithTheKeysOfEachEvent)
 
   Move(canvas, {3, 4});
   QTest::mousePress(&canvas, Qt::LeftButton, Qt::ControlModifier, {5, 6});
-  Move(canvas, {-7, 50}, Qt::LeftButton); // outside the canvas: still relative to it
+  Move(canvas, {-7, 50}, Qt::LeftButton);  // outside the canvas: still relative to it
   QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::ShiftModifier, {-7, 50});
   QTest::mousePress(&canvas, Qt::RightButton, Qt::NoModifier, {8, 9});
   QTest::mouseRelease(&canvas, Qt::RightButton, Qt::NoModifier, {8, 9});
 
-  const std::vector<std::string> expected = {
-      "move 3,4", "down 5,6 ctrl", "drag -7,50", "up -7,50 shift", "down 8,9 contextual",
-      "up 8,9"};
+  const std::vector<std::string> expected = {"move 3,4",       "down 5,6 ctrl",       "drag -7,50",
+                                             "up -7,50 shift", "down 8,9 contextual", "up 8,9"};
   EXPECT_EQ(canvas.Events, expected);
 }
 
@@ -179,10 +174,14 @@ TEST(Canvas, APressWhoseReleaseWentElsewhereEndsAtTheNextEvent)
   };
   const Case cases[] = {
       {"move without a button",
-       [](QWidget& canvas) { Move(canvas, {9, 9}); },
+       [](QWidget& canvas) {
+         Move(canvas, {9, 9});
+       },
        {"down 5,6", "up 9,9", "move 9,9"}},
       {"new press of the same button",
-       [](QWidget& canvas) { QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, {9, 9}); },
+       [](QWidget& canvas) {
+         QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, {9, 9});
+       },
        {"down 5,6", "up 9,9", "down 9,9"}},
   };
   for (const Case& c : cases) {

@@ -79,16 +79,14 @@ TEST(Picture, RectanglesCoverExactlyWidthByHeightPixelsClippedToThePicture)
 {
   struct Case {
     int x, y, width, height;
-    int left, top, right, bottom; // expected, inclusive; right < left for none
+    int left, top, right, bottom;  // expected, inclusive; right < left for none
   };
   const Case cases[] = {
-      {2, 3, 5, 4, 2, 3, 6, 6},      {0, 0, 1, 1, 0, 0, 0, 0},   {-3, -2, 5, 4, 0, 0, 1, 1},
-      {8, 8, 10, 10, 8, 8, 9, 9},    {3, 3, 0, 4, 0, 0, -1, -1}, {3, 3, 4, -1, 0, 0, -1, -1},
-      {-20, 2, 5, 2, 0, 0, -1, -1},
+      {2, 3, 5, 4, 2, 3, 6, 6},   {0, 0, 1, 1, 0, 0, 0, 0},    {-3, -2, 5, 4, 0, 0, 1, 1},   {8, 8, 10, 10, 8, 8, 9, 9},
+      {3, 3, 0, 4, 0, 0, -1, -1}, {3, 3, 4, -1, 0, 0, -1, -1}, {-20, 2, 5, 2, 0, 0, -1, -1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "rect " << c.x << ", " << c.y << ", " << c.width << ", "
-                                    << c.height);
+    SCOPED_TRACE(testing::Message() << "rect " << c.x << ", " << c.y << ", " << c.width << ", " << c.height);
     Picture filled = Inked(10, 10);
     filled.FillRect(c.x, c.y, c.width, c.height);
     ExpectInkExactly(filled, [&](int x, int y) { return InRect(x, y, c.left, c.top, c.right, c.bottom); });
@@ -98,8 +96,7 @@ TEST(Picture, RectanglesCoverExactlyWidthByHeightPixelsClippedToThePicture)
     const int right = c.x + c.width - 1;
     const int bottom = c.y + c.height - 1;
     ExpectInkExactly(outline, [&](int x, int y) {
-      return InRect(x, y, c.left, c.top, c.right, c.bottom) &&
-             (x == c.x || x == right || y == c.y || y == bottom);
+      return InRect(x, y, c.left, c.top, c.right, c.bottom) && (x == c.x || x == right || y == c.y || y == bottom);
     });
   }
 }
@@ -185,13 +182,12 @@ TEST(Picture, FloodFillRecoloursTheFourConnectedRegionOfExactlyTheStartColour)
   picture.FloodFill(0, 0, Ink);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
-      const Color expected = x + y < 7 ? (x == 1 && y == 1 ? 0xFFFFFE : Ink)
-                                       : (x + y == 7 ? 0x000000 : White);
+      const Color expected = x + y < 7 ? (x == 1 && y == 1 ? 0xFFFFFE : Ink) : (x + y == 7 ? 0x000000 : White);
       ASSERT_EQ(picture.Pixel(x, y), expected) << x << ", " << y;
     }
 
-  picture.FloodFill(7, 7, White); // same colour: nothing to do
-  picture.FloodFill(-1, 3, Ink);  // outside: nothing
+  picture.FloodFill(7, 7, White);  // same colour: nothing to do
+  picture.FloodFill(-1, 3, Ink);   // outside: nothing
   EXPECT_EQ(picture.Pixel(7, 7), White);
 }
 
@@ -213,7 +209,7 @@ TEST(Picture, DrawPictureLeavesOutMaskedAndTransparentPixelsAndClips)
   Picture source(3, 2);
   source.SetPixel(0, 0, 0xFF0000);
   source.SetPixel(1, 0, 0x00FF00);
-  source.SetPixel(2, 0, 0xFFFFFE); // near white: always drawn
+  source.SetPixel(2, 0, 0xFFFFFE);  // near white: always drawn
   // (0, 1) to (2, 1) stay pure white.
 
   Picture plain(5, 4);
@@ -278,7 +274,7 @@ TEST(Picture, DrawPictureScalesByNearestPixelAndSkipsSourceOutsideItsPicture)
   EXPECT_EQ(target.Pixel(0, 0), 0x040404u);
   EXPECT_EQ(target.Pixel(1, 0), 0x000000u);
   EXPECT_EQ(target.Pixel(0, 1), 0x000000u);
-  target.DrawPicture(source, 0, 0, 3, -6, 0, 0); // negative height: nothing
+  target.DrawPicture(source, 0, 0, 3, -6, 0, 0);  // negative height: nothing
   EXPECT_EQ(target.Pixel(1, 1), 0x000000u);
 
   // A picture drawn into itself reads the pixels from before the draw.
@@ -344,7 +340,7 @@ TEST(Picture, OpenReadsPngFilesAndRefusesWhatIsNoPicture)
   TempFolder folder;
   QImage image(3, 1, QImage::Format_ARGB32);
   image.setPixel(0, 0, 0xFF102030);
-  image.setPixel(1, 0, 0x00000000); // fully transparent reads white
+  image.setPixel(1, 0, 0x00000000);  // fully transparent reads white
   image.setPixel(2, 0, 0xFFFFFFFF);
   ASSERT_TRUE(image.save(folder.File("a.png")));
   const auto picture = Picture::Open(folder.File("a.png"));
@@ -379,23 +375,20 @@ TEST(Picture, DrawPictureGivesThePixelsOfTheNearestPixelRule)
   const struct {
     int x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight;
   } cases[] = {
-      {2, 3, 7, 5, 0, 0, 7, 5},     {-3, -2, 7, 5, 0, 0, 7, 5},   {8, 6, 7, 5, 0, 0, 7, 5},
-      {1, 1, 4, 3, 2, 1, 4, 3},     {0, 0, 9, 7, -2, -1, 9, 7},   {3, 2, 14, 10, 0, 0, 7, 5},
-      {-5, 1, 17, 9, 1, 0, 6, 5},   {1, 1, 3, 2, 0, 0, 7, 5},     {2, 0, 10, 11, 3, 2, 5, 4},
-      {4, 4, 5, 5, 5, 3, 4, 4},
+      {2, 3, 7, 5, 0, 0, 7, 5},   {-3, -2, 7, 5, 0, 0, 7, 5}, {8, 6, 7, 5, 0, 0, 7, 5},   {1, 1, 4, 3, 2, 1, 4, 3},
+      {0, 0, 9, 7, -2, -1, 9, 7}, {3, 2, 14, 10, 0, 0, 7, 5}, {-5, 1, 17, 9, 1, 0, 6, 5}, {1, 1, 3, 2, 0, 0, 7, 5},
+      {2, 0, 10, 11, 3, 2, 5, 4}, {4, 4, 5, 5, 5, 3, 4, 4},
   };
   for (const bool transparent : {false, true}) {
     source.Transparent = transparent;
     for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ") " << c.width << "x"
-                                      << c.height << " from (" << c.sourceX << ", " << c.sourceY
-                                      << ") " << c.sourceWidth << "x" << c.sourceHeight
-                                      << (transparent ? ", transparent" : ""));
+      SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ") " << c.width << "x" << c.height << " from ("
+                                      << c.sourceX << ", " << c.sourceY << ") " << c.sourceWidth << "x"
+                                      << c.sourceHeight << (transparent ? ", transparent" : ""));
       Picture drawn = Inked(12, 10);
       drawn.FillRect(0, 0, 12, 10);
       Picture expected = drawn;
-      drawn.DrawPicture(source, c.x, c.y, c.width, c.height, c.sourceX, c.sourceY, c.sourceWidth,
-                        c.sourceHeight);
+      drawn.DrawPicture(source, c.x, c.y, c.width, c.height, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight);
       for (int ty = std::max(c.y, 0); ty < std::min(c.y + c.height, 10); ++ty) {
         for (int tx = std::max(c.x, 0); tx < std::min(c.x + c.width, 12); ++tx) {
           const int sx = c.sourceX + (tx - c.x) * c.sourceWidth / c.width;
@@ -420,24 +413,20 @@ TEST(Picture, TheChangedRectHoldsEveryPixelWrittenSinceItWasTaken)
   const struct {
     const char* drawing;
     std::function<void(Picture&)> draw;
-    QRect changed; // null: only checked to hold the changed pixels
+    QRect changed;  // null: only checked to hold the changed pixels
   } cases[] = {
       {"a pixel", [](Picture& p) { p.SetPixel(3, 4, Ink); }, QRect(3, 4, 1, 1)},
       {"a pixel outside", [](Picture& p) { p.SetPixel(-1, 4, Ink); }, QRect()},
       {"a clipped rectangle", [](Picture& p) { p.FillRect(-5, 2, 10, 3); }, QRect(0, 2, 5, 3)},
       {"a rectangle outline", [](Picture& p) { p.DrawRect(4, 5, 6, 7); }, QRect(4, 5, 6, 7)},
       {"a line", [](Picture& p) { p.DrawLine(10, 2, 3, 9); }, QRect(3, 2, 8, 8)},
-      {"a masked picture at the corner", [&](Picture& p) { p.DrawPicture(sprite, 36, 27); },
-       QRect(36, 27, 4, 3)},
-      {"a source rectangle beyond its picture",
-       [&](Picture& p) { p.DrawPicture(sprite, 10, 10, 8, 8, 4, 2); }, QRect(10, 10, 2, 8)},
-      {"a scaled picture", [&](Picture& p) { p.DrawPicture(sprite, 1, 2, 12, 8, 0, 0, 6, 4); },
-       QRect(1, 2, 12, 8)},
+      {"a masked picture at the corner", [&](Picture& p) { p.DrawPicture(sprite, 36, 27); }, QRect(36, 27, 4, 3)},
+      {"a source rectangle beyond its picture", [&](Picture& p) { p.DrawPicture(sprite, 10, 10, 8, 8, 4, 2); },
+       QRect(10, 10, 2, 8)},
+      {"a scaled picture", [&](Picture& p) { p.DrawPicture(sprite, 1, 2, 12, 8, 0, 0, 6, 4); }, QRect(1, 2, 12, 8)},
       {"a flood fill", [](Picture& p) { p.FloodFill(20, 20, Ink); }, QRect(0, 0, 40, 30)},
       {"text", [](Picture& p) { p.DrawString(QStringLiteral("OVER 9000!"), 2, 20); }, QRect()},
-      {"clipped text",
-       [](Picture& p) { p.DrawString(QStringLiteral("9000"), 10, 20, QRect(12, 0, 5, 30)); },
-       QRect()},
+      {"clipped text", [](Picture& p) { p.DrawString(QStringLiteral("9000"), 10, 20, QRect(12, 0, 5, 30)); }, QRect()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.drawing);

@@ -16,13 +16,18 @@ public:
 protected:
   void Event_StartElement(QStringView name, const XmlAttributes& attributes) override
   {
-    events.append(QStringLiteral("start %1 a=[%2] b=[%3] @%4").arg(name, attributes.Value(u"a"), attributes.Value(u"b")).arg(CurrentLine()));
+    events.append(QStringLiteral("start %1 a=[%2] b=[%3] @%4")
+                      .arg(name, attributes.Value(u"a"), attributes.Value(u"b"))
+                      .arg(CurrentLine()));
   }
   void Event_EndElement(QStringView name) override { events.append(QStringLiteral("end ") + name.toString()); }
   void Event_Characters(QStringView text) override { events.append(QStringLiteral("text [") + text.toString() + u']'); }
   void Event_EndDocument() override
   {
-    events.append(QStringLiteral("done %1 at %2:%3").arg(ErrorCode() != 0 ? "error" : "ok").arg(CurrentLine()).arg(CurrentColumn()));
+    events.append(QStringLiteral("done %1 at %2:%3")
+                      .arg(ErrorCode() != 0 ? "error" : "ok")
+                      .arg(CurrentLine())
+                      .arg(CurrentColumn()));
   }
 };
 
@@ -45,8 +50,8 @@ TEST(XmlEventReader, RaisesEventsInDocumentOrderWithTextInThePiecesTheParserHold
 {
   EXPECT_EQ(ParseText("<?xml version=\"1.0\"?>\n<r a=\"1 &amp; &quot;2&quot;\">\n"
                       "  <e b=\"x&#10;y\">A&#43;B<![CDATA[<C>]]><!-- note -->D</e>\n</r>\n"),
-            (QStringList{"start r a=[1 & \"2\"] b=[] @2", "text [\n  ]", "start e a=[] b=[x\ny] @3", "text [A+B]", "text [<C>]", "text [D]",
-                         "end e", "text [\n]", "end r", "done ok at 5:0"}));
+            (QStringList{"start r a=[1 & \"2\"] b=[] @2", "text [\n  ]", "start e a=[] b=[x\ny] @3", "text [A+B]",
+                         "text [<C>]", "text [D]", "end e", "text [\n]", "end r", "done ok at 5:0"}));
 }
 
 TEST(XmlEventReader, EndsEveryParseWithOneEndOfDocument)

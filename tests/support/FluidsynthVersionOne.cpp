@@ -2,7 +2,10 @@
 // as it refuses a missing library.
 extern "C" {
 
-void* new_fluid_synth(void*) { return nullptr; }
+void* new_fluid_synth(void*)
+{
+  return nullptr;
+}
 
 void fluid_version(int* major, int* minor, int* micro)
 {

@@ -56,10 +56,10 @@ TEST(FluidSynthInterfaceMapping, ColumnVolumesBecomeVelocities)
 {
   const struct {
     int volume, velocity;
-  } cases[] = {{1, 5},   {2, 6},   {3, 7},   {4, 10},  {5, 13},   {6, 16},      {7, 21},      {8, 26},
-               {9, 31},  {10, 38}, {11, 45}, {12, 52}, {13, 61},  {14, 70},     {15, 79},     {16, 90},
-               {0, 4},   {17, 101}, {18, 112}, {19, 125}, {20, 127}, {1000, 127}, {-16, 90}, {INT_MAX, 127},
-               {INT_MIN, 127}};
+  } cases[] = {{1, 5},      {2, 6},    {3, 7},         {4, 10},       {5, 13},   {6, 16},   {7, 21},
+               {8, 26},     {9, 31},   {10, 38},       {11, 45},      {12, 52},  {13, 61},  {14, 70},
+               {15, 79},    {16, 90},  {0, 4},         {17, 101},     {18, 112}, {19, 125}, {20, 127},
+               {1000, 127}, {-16, 90}, {INT_MAX, 127}, {INT_MIN, 127}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.volume);
     EXPECT_EQ(FluidSynthInterface::CalculateVelocity(c.volume), c.velocity);
@@ -152,9 +152,14 @@ TEST(FluidSynthInterfaceNames, DisplayNameDropsTheSoundFontEnding)
   const struct {
     const char* file;
     const char* shown;
-  } cases[] = {{"Piano.sf2", "Piano"},  {"Piano.SF2", "Piano"},           {"Piano.Sf2", "Piano"},
-               {".sf2", ""},            {"Piano.sf2.bak", "Piano.sf2.bak"}, {"Piano", "Piano"},
-               {"sf2", "sf2"},          {"a\\b.sf2", "a\\b"}};
+  } cases[] = {{"Piano.sf2", "Piano"},
+               {"Piano.SF2", "Piano"},
+               {"Piano.Sf2", "Piano"},
+               {".sf2", ""},
+               {"Piano.sf2.bak", "Piano.sf2.bak"},
+               {"Piano", "Piano"},
+               {"sf2", "sf2"},
+               {"a\\b.sf2", "a\\b"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(FluidSynthInterface::DisplayName(QString::fromUtf8(c.file)), QString::fromUtf8(c.shown));

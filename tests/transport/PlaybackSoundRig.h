@@ -14,7 +14,7 @@
 class PlaybackSoundRig : public PlaybackRig {
 public:
   static constexpr double SampleRate = 44100;
-  static constexpr int Car = 13; // an instrument with a short release
+  static constexpr int Car = 13;  // an instrument with a short release
 
   PlaybackSoundRig();
   // A run still going ends while the synthesizer it plays on is there.

@@ -8,13 +8,15 @@
 namespace {
 
 constexpr std::int32_t Extremes[] = {
-    1000000000, std::numeric_limits<std::int32_t>::max(), 17, 16, 1, 0, -3,
-    std::numeric_limits<std::int32_t>::min(),
+    1000000000, std::numeric_limits<std::int32_t>::max(), 17, 16, 1, 0, -3, std::numeric_limits<std::int32_t>::min(),
 };
 constexpr int Kinds = static_cast<int>(std::size(Extremes));
 
 // The bar's rows for a volume, as the score view draws it: three a step, within the strip.
-int BarRows(std::int32_t volume) { return volume <= 0 ? 0 : volume > 16 ? 48 : 3 * volume; }
+int BarRows(std::int32_t volume)
+{
+  return volume <= 0 ? 0 : volume > 16 ? 48 : 3 * volume;
+}
 
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int K = 110; // the clef margin of the program's own picture
+constexpr int K = 110;  // the clef margin of the program's own picture
 
 // The note-ons' times as steps between them.
 std::vector<double> Intervals(const std::vector<double>& times)
@@ -124,19 +124,19 @@ TEST_F(TBPlaybackTest, FramesComeTwentyMillisecondsApartAndCatchUpAfterAStall)
 TEST_F(TBPlaybackTest, AnInstrumentsNextNoteEndsItsKeysUnlessHeldAndMuteMarksEndTheirPitch)
 {
   Hold[1] = true;
-  ASSERT_TRUE(AddNote(0, 0, 7));     // key 57
-  ASSERT_TRUE(AddNote(0, 1, 7));     // held
-  ASSERT_TRUE(AddNote(1, 0, 9));     // key 60 cuts 57
-  ASSERT_TRUE(AddNote(1, 1, 9));     // held: 57 of instrument 1 rings on
-  ASSERT_TRUE(AddNote(2, -1, 9));    // the mute mark of instrument 0 releases 60
-  ASSERT_TRUE(AddNote(2, -3, 4, 1)); // instrument 2's mute mark at position 4 sharp: key 53
-  ASSERT_TRUE(AddNote(3, 0, 4));     // 60 is still listed: released again
-  ASSERT_TRUE(AddNote(4, -2, 7));    // releases instrument 1's held 57
+  ASSERT_TRUE(AddNote(0, 0, 7));      // key 57
+  ASSERT_TRUE(AddNote(0, 1, 7));      // held
+  ASSERT_TRUE(AddNote(1, 0, 9));      // key 60 cuts 57
+  ASSERT_TRUE(AddNote(1, 1, 9));      // held: 57 of instrument 1 rings on
+  ASSERT_TRUE(AddNote(2, -1, 9));     // the mute mark of instrument 0 releases 60
+  ASSERT_TRUE(AddNote(2, -3, 4, 1));  // instrument 2's mute mark at position 4 sharp: key 53
+  ASSERT_TRUE(AddNote(3, 0, 4));      // 60 is still listed: released again
+  ASSERT_TRUE(AddNote(4, -2, 7));     // releases instrument 1's held 57
   Play();
   RunFor(1300);
   const QStringList expected = {
-      "on 0 57 @0",    "on 1 57 @0",    "off 0 57 @200", "on 0 60 @200",  "on 1 60 @200",
-      "off 0 60 @400", "off 2 53 @400", "off 0 60 @600", "on 0 52 @600",  "off 1 57 @800",
+      "on 0 57 @0",    "on 1 57 @0",    "off 0 57 @200", "on 0 60 @200", "on 1 60 @200",
+      "off 0 60 @400", "off 2 53 @400", "off 0 60 @600", "on 0 52 @600", "off 1 57 @800",
   };
   EXPECT_EQ(NoteLog(), expected);
   EXPECT_EQ(Notes.Notes[0].Velocity, FluidSynthInterface::CalculateVelocity(8));
@@ -146,7 +146,7 @@ TEST_F(TBPlaybackTest, ASpeedMarkSoundsOnTimeAndSetsTheStepsAfterIt)
 {
   const struct {
     int markedColumn, tempo;
-    std::vector<double> intervals; // from column 0 on
+    std::vector<double> intervals;  // from column 0 on
   } cases[] = {
       {3, 600, {200, 200, 200, 100, 100, 100}},
       {3, 100, {200, 200, 200, 600, 600}},

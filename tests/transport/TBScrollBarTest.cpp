@@ -1,12 +1,12 @@
-#include "model/SongSlot.h"
 #include "transport/TBScrollBar.h"
+#include "model/SongSlot.h"
 #include "view/SpriteBank.h"
 #include "view/TBGraphics.h"
 
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <QDialog>
+#include <QTest>
 
 namespace {
 
@@ -53,9 +53,9 @@ TEST_F(TBScrollBarTest, TheBoxStandsForTheVisibleColumns)
     std::int32_t length, start;
     double chordWidth;
   } cases[] = {
-      {29, 0, 409, 0, 439.0 / 15},    {29, 1, 409, 29, 439.0 / 15},  {29, 15, 409, 439, 439.0 / 15},
-      {29, 8, 409, 234, 439.0 / 15},  {1000, 0, 25, 0, 823.0 / 986}, {1000, 986, 25, 823, 823.0 / 986},
-      {475, 0, 25, 0, 823.0 / 461},   {474, 0, 25, 0, 823.0 / 460},  {100, 50, 118, 424, 730.0 / 86},
+      {29, 0, 409, 0, 439.0 / 15},   {29, 1, 409, 29, 439.0 / 15},  {29, 15, 409, 439, 439.0 / 15},
+      {29, 8, 409, 234, 439.0 / 15}, {1000, 0, 25, 0, 823.0 / 986}, {1000, 986, 25, 823, 823.0 / 986},
+      {475, 0, 25, 0, 823.0 / 461},  {474, 0, 25, 0, 823.0 / 460},  {100, 50, 118, 424, 730.0 / 86},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.columns << " columns from " << c.first);
@@ -119,7 +119,7 @@ TEST_F(TBScrollBarTest, PressesActByWhereTheyLand)
   const struct {
     int x, y, first;
   } cases[] = {
-      {4, 20, 10},   {5, 20, 0},    {29, 20, 0},  {30, 20, 9},   {55, 20, 9},   {56, 20, 0},
+      {4, 20, 10},   {5, 20, 0},    {29, 20, 0},   {30, 20, 9},   {55, 20, 9},   {56, 20, 0},
       {904, 20, 15}, {905, 20, 11}, {929, 20, 11}, {930, 20, 24}, {955, 20, 24}, {956, 20, 10},
       {100, 37, 10}, {100, 14, 10}, {100, 15, 0},  {500, 20, 10},
   };

@@ -1,5 +1,5 @@
-#include "model/SongSlot.h"
 #include "transport/TBToolBar.h"
+#include "model/SongSlot.h"
 #include "view/PictureResources.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,9 @@ protected:
   {
     Bar.PlayClicked = [this] { Events << "PlayClicked"; };
     Bar.StopClicked = [this] { Events << "StopClicked"; };
-    Bar.ChangeMeasureLength = [this] { Events << QStringLiteral("ChangeMeasureLength(%1)").arg(Slot.Song()->MeasureLength); };
+    Bar.ChangeMeasureLength = [this] {
+      Events << QStringLiteral("ChangeMeasureLength(%1)").arg(Slot.Song()->MeasureLength);
+    };
     Bar.ChangeTempo = [this](std::int32_t tempo) { Events << QStringLiteral("ChangeTempo(%1)").arg(tempo); };
     Bar.GetTempo = [this] { return Slot.Song()->BeatsPerMinute; };
     Bar.ShowMessage = [this](const QString& text) { Events << "Message: " + text; };

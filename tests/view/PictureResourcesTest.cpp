@@ -1,5 +1,5 @@
-#include "view/MissingPictureException.h"
 #include "view/PictureResources.h"
+#include "view/MissingPictureException.h"
 
 #include "support/TempFolder.h"
 
@@ -156,8 +156,7 @@ TEST_F(PictureResourcesTest, RequireNamesTheMissingFile)
 TEST(MissingPictureException, NamesTheFileWithOrWithoutAResourcesFolder)
 {
   for (const QString& folder : {QStringLiteral("/opt/quavorn/Resources"), QString()}) {
-    const QString message =
-        QString::fromStdString(MissingPictureException(QStringLiteral("Ghost.png"), folder).what());
+    const QString message = QString::fromStdString(MissingPictureException(QStringLiteral("Ghost.png"), folder).what());
     EXPECT_TRUE(message.contains(QStringLiteral("\"Ghost.png\""))) << message.toStdString();
     EXPECT_TRUE(message.contains(folder.isEmpty() ? QStringLiteral("no Resources folder") : folder))
         << message.toStdString();

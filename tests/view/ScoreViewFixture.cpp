@@ -42,13 +42,22 @@ SpriteBank SyntheticSprites()
   std::vector<SeqSprite> flags;
   flags.push_back(PlainSprite(10, 12, BookmarkColour));
   flags.push_back(PlainSprite(10, 12, SpeedMarkColour));
-  return SpriteBank(std::move(instruments), PlainSprite(6, 8, FlatColour),
-                    PlainSprite(7, 9, SharpColour), std::move(flags));
+  return SpriteBank(std::move(instruments), PlainSprite(6, 8, FlatColour), PlainSprite(7, 9, SharpColour),
+                    std::move(flags));
 }
 
-QString AsText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-QString AsText(std::int32_t value) { return QString::number(value); }
-QString AsText(const QString& value) { return value; }
+QString AsText(bool value)
+{
+  return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+QString AsText(std::int32_t value)
+{
+  return QString::number(value);
+}
+QString AsText(const QString& value)
+{
+  return value;
+}
 
 // One raise as text: "Name(argument,argument)", or just the name without arguments.
 template <typename... Values>
@@ -57,8 +66,7 @@ QString Call(const char* event, const Values&... values)
   if constexpr (sizeof...(values) == 0)
     return QString::fromLatin1(event);
   else
-    return QStringLiteral("%1(%2)").arg(QLatin1String(event),
-                                        QStringList{AsText(values)...}.join(','));
+    return QStringLiteral("%1(%2)").arg(QLatin1String(event), QStringList{AsText(values)...}.join(','));
 }
 
 void SaveClef(const QString& path)
@@ -110,8 +118,8 @@ void ScoreViewFixture::RecordEvents(bool answer)
         return QString::number(column);
     return QStringLiteral("?");
   };
-  View->MouseOverNoteChanged = [this, answer](std::int32_t x, std::int32_t y, Picture& buffer,
-                                              std::int32_t column, std::int32_t position) {
+  View->MouseOverNoteChanged = [this, answer](std::int32_t x, std::int32_t y, Picture& buffer, std::int32_t column,
+                                              std::int32_t position) {
     Events << Call("MouseOverNoteChanged", x, y, column, position);
     if (PreviewInstrument >= 0) {
       const SeqSprite& sprite = Sprites.SpriteBib[PreviewInstrument];
@@ -119,8 +127,7 @@ void ScoreViewFixture::RecordEvents(bool answer)
     }
     return answer;
   };
-  View->SetCurInstrumentToCursorPosition = [this, answer](std::int32_t column,
-                                                          std::int32_t position,
+  View->SetCurInstrumentToCursorPosition = [this, answer](std::int32_t column, std::int32_t position,
                                                           std::int32_t accidental) {
     Events << Call("SetCurInstrumentToCursorPosition", column, position, accidental);
     return answer;
@@ -132,29 +139,25 @@ void ScoreViewFixture::RecordEvents(bool answer)
   View->AddBookmark = [this, ColumnOf](ChordRef chord, bool speedMark) {
     Events << Call("AddBookmark", ColumnOf(chord), speedMark);
   };
-  View->DeleteBookmark = [this, ColumnOf](ChordRef chord) {
-    Events << Call("DeleteBookmark", ColumnOf(chord));
-  };
+  View->DeleteBookmark = [this, ColumnOf](ChordRef chord) { Events << Call("DeleteBookmark", ColumnOf(chord)); };
 }
 
 void ScoreViewFixture::Hover(QPoint point, Qt::KeyboardModifiers modifiers)
 {
   // QTest would move the system cursor instead, which carries no modifiers.
-  QMouseEvent move(QEvent::MouseMove, point, View->mapToGlobal(point), Qt::NoButton,
-                   Qt::NoButton, modifiers);
+  QMouseEvent move(QEvent::MouseMove, point, View->mapToGlobal(point), Qt::NoButton, Qt::NoButton, modifiers);
   QApplication::sendEvent(&*View, &move);
 }
 
-::testing::AssertionResult ScoreViewFixture::ChangesOnlyInside(const Picture& before,
-                                                               const Picture& after,
+::testing::AssertionResult ScoreViewFixture::ChangesOnlyInside(const Picture& before, const Picture& after,
                                                                std::initializer_list<QRect> allowed)
 {
   for (int y = 0; y < after.Height(); ++y) {
     for (int x = 0; x < after.Width(); ++x) {
       if (before.Pixel(x, y) == after.Pixel(x, y))
         continue;
-      const bool inside = std::any_of(allowed.begin(), allowed.end(),
-                                      [&](const QRect& rect) { return rect.contains(x, y); });
+      const bool inside =
+          std::any_of(allowed.begin(), allowed.end(), [&](const QRect& rect) { return rect.contains(x, y); });
       if (!inside)
         return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") changed";
     }
@@ -162,19 +165,16 @@ void ScoreViewFixture::Hover(QPoint point, Qt::KeyboardModifiers modifiers)
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ScoreViewFixture::RegionShows(const Picture& before,
-                                                         const Picture& after, int left, int top,
+::testing::AssertionResult ScoreViewFixture::RegionShows(const Picture& before, const Picture& after, int left, int top,
                                                          const Picture& expected)
 {
   for (int y = 0; y < expected.Height(); ++y) {
     for (int x = 0; x < expected.Width(); ++x) {
-      const Color wanted = expected.Pixel(x, y) == Key ? before.Pixel(left + x, top + y)
-                                                       : expected.Pixel(x, y);
+      const Color wanted = expected.Pixel(x, y) == Key ? before.Pixel(left + x, top + y) : expected.Pixel(x, y);
       const Color seen = after.Pixel(left + x, top + y);
       if (seen != wanted)
         return ::testing::AssertionFailure()
-               << "pixel (" << left + x << ", " << top + y << ") is " << std::hex << seen
-               << ", expected " << wanted;
+               << "pixel (" << left + x << ", " << top + y << ") is " << std::hex << seen << ", expected " << wanted;
     }
   }
   return ::testing::AssertionSuccess();

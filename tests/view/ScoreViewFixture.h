@@ -20,16 +20,19 @@
 #include <ostream>
 
 // Failure messages show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+  *out << text.toStdString();
+}
 
 // The synthetic pictures the score view tests draw with.
 namespace ScoreViewPictures {
-constexpr int Margin = 80; // the clef's width
+constexpr int Margin = 80;  // the clef's width
 constexpr int InstrumentWidth = 6;
 constexpr int InstrumentHeight = 5;
 constexpr Color Key = 0xFF00FF;
-constexpr Color ClefDark = 0xC7C7C7;  // (199, 199, 199): dark, covers guide rows
-constexpr Color ClefLight = 0xC80000; // (200, 0, 0): light, spares guide rows
+constexpr Color ClefDark = 0xC7C7C7;   // (199, 199, 199): dark, covers guide rows
+constexpr Color ClefLight = 0xC80000;  // (200, 0, 0): light, spares guide rows
 constexpr Color SharpColour = 0x141478;
 constexpr Color FlatColour = 0x781414;
 constexpr Color BookmarkColour = 0x0000C8;
@@ -38,7 +41,10 @@ constexpr Color SpeedMarkColour = 0xFA8C00;
 // Instrument i's pixel (x, y); the key colour at (0, 0) and (5, 4).
 Color InstrumentColour(int instrument, int x, int y);
 // Row r of the volume bar picture.
-constexpr Color VolumeBarColour(int row) { return RGB(100 + row, 30, 60); }
+constexpr Color VolumeBarColour(int row)
+{
+  return RGB(100 + row, 30, 60);
+}
 }
 
 // Plays the application for the score view: holds the song slot and a sprite bank made of
@@ -69,8 +75,8 @@ protected:
                                                       std::initializer_list<QRect> allowed);
   // The rectangle of `after` at (left, top) holds exactly `expected`, where `expected`'s
   // key-coloured pixels stand for "as in before".
-  static ::testing::AssertionResult RegionShows(const Picture& before, const Picture& after,
-                                                int left, int top, const Picture& expected);
+  static ::testing::AssertionResult RegionShows(const Picture& before, const Picture& after, int left, int top,
+                                                const Picture& expected);
 
   TempFolder Resources;
   SongSlot Slot;

@@ -36,7 +36,11 @@ TEST(SeqSprite, GreyValuesFollowTheWeightedMeanTruncated)
     int grey;
   };
   const Case cases[] = {
-      {0xFFFFFF, 170}, {0x000000, 0}, {0x00FF00, 85}, {0xFF00FF, 85}, {RGB(90, 90, 90), 60},
+      {0xFFFFFF, 170},
+      {0x000000, 0},
+      {0x00FF00, 85},
+      {0xFF00FF, 85},
+      {RGB(90, 90, 90), 60},
       // (2, 1, 2) is 0.9999999999999999 in this order of operations.
       {RGB(2, 1, 2), 0},
   };
@@ -47,7 +51,7 @@ TEST(SeqSprite, GreyValuesFollowTheWeightedMeanTruncated)
 TEST(SeqSprite, OnlyExactKeyColourPixelsAreTransparentWhereverTheyLie)
 {
   Picture source = SmallFigure();
-  source.SetPixel(0, 1, 0x777777); // splits the key area: the far part is still transparent
+  source.SetPixel(0, 1, 0x777777);  // splits the key area: the far part is still transparent
   const SeqSprite sprite(source, 0, 0, false);
   EXPECT_EQ(sprite.Width(), 3);
   EXPECT_EQ(sprite.Height(), 2);
@@ -148,9 +152,8 @@ TEST(SeqSprite, ShadowHalvesEveryChannelValueAsTheRealDivisionTruncated)
   sprite.PaintShadow(target, 0, 0, false);
   for (int value = 0; value < 256; ++value) {
     const Color pixel = before.Pixel(value, 1);
-    const Color halved =
-        RGB(static_cast<int>(Red(pixel) / 2.0), static_cast<int>(Green(pixel) / 2.0),
-            static_cast<int>(Blue(pixel) / 2.0));
+    const Color halved = RGB(static_cast<int>(Red(pixel) / 2.0), static_cast<int>(Green(pixel) / 2.0),
+                             static_cast<int>(Blue(pixel) / 2.0));
     ASSERT_EQ(target.Pixel(value, 1), halved) << std::hex << pixel;
     ASSERT_EQ(target.Pixel(value, 0), before.Pixel(value, 0));
   }

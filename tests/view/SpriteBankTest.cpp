@@ -1,6 +1,6 @@
+#include "view/SpriteBank.h"
 #include "view/MissingPictureException.h"
 #include "view/PictureAccessor.h"
-#include "view/SpriteBank.h"
 
 #include "support/TempFolder.h"
 
@@ -12,11 +12,29 @@
 namespace {
 
 // The 23 files of the sprite bank, in the order it is built.
-const char* const Files[] = {
-    "Tumbo.png",  "Fennic.png", "Dorli.png", "Star.png",   "Flower.png",  "Pocketo.png",
-    "Dog.png",    "Cat.png",    "Pig.png",   "Swan.png",   "Face.png",    "Plane.png",
-    "Ship.png",   "Car.png",    "Heart.png", "Coin.png",   "Flower2.png", "Maskel.png",
-    "Ghost.png",  "flat.png",   "sharp.png", "bookmark_big_blue.png", "bookmark_big_orange.png"};
+const char* const Files[] = {"Tumbo.png",
+                             "Fennic.png",
+                             "Dorli.png",
+                             "Star.png",
+                             "Flower.png",
+                             "Pocketo.png",
+                             "Dog.png",
+                             "Cat.png",
+                             "Pig.png",
+                             "Swan.png",
+                             "Face.png",
+                             "Plane.png",
+                             "Ship.png",
+                             "Car.png",
+                             "Heart.png",
+                             "Coin.png",
+                             "Flower2.png",
+                             "Maskel.png",
+                             "Ghost.png",
+                             "flat.png",
+                             "sharp.png",
+                             "bookmark_big_blue.png",
+                             "bookmark_big_orange.png"};
 
 // Picture i is i + 2 pixels wide: the key colour with one figure pixel at (1, 1).
 class SpriteBankTest : public testing::Test {
@@ -56,8 +74,8 @@ TEST_F(SpriteBankTest, BuildsEachSpriteFromItsFileWithTheTopLeftKeyAtDoubleSize)
   std::vector<const SeqSprite*> built;
   for (const SeqSprite& sprite : bank.SpriteBib)
     built.push_back(&sprite);
-  for (const SeqSprite* sprite : {&bank.flatSprite, &bank.sharpSprite, &bank.BookmarkSprites[0],
-                                  &bank.BookmarkSprites[1]})
+  for (const SeqSprite* sprite :
+       {&bank.flatSprite, &bank.sharpSprite, &bank.BookmarkSprites[0], &bank.BookmarkSprites[1]})
     built.push_back(sprite);
   for (int i = 0; i < static_cast<int>(built.size()); ++i) {
     SCOPED_TRACE(Files[i]);
@@ -94,9 +112,7 @@ TEST_F(SpriteBankTest, AMissingOrUnreadablePictureStopsTheBuildNamingTheFirstSuc
       SpriteBank::FromPictureFiles();
       ADD_FAILURE() << "built without " << c.named;
     } catch (const MissingPictureException& error) {
-      EXPECT_NE(std::string(error.what()).find(std::string("\"") + c.named + "\""),
-                std::string::npos)
-          << error.what();
+      EXPECT_NE(std::string(error.what()).find(std::string("\"") + c.named + "\""), std::string::npos) << error.what();
     }
     for (const int i : c.spoiled)
       WritePicture(i);
@@ -109,7 +125,6 @@ TEST(SpriteBank, MadeFromSpritesTakesNineteenInstrumentsAndTwoFlags)
   const SeqSprite sprite(picture, 0, 0, true);
   const std::vector<SeqSprite> nineteen(19, sprite);
   EXPECT_NO_THROW(SpriteBank(nineteen, sprite, sprite, {sprite, sprite}));
-  EXPECT_THROW(SpriteBank(std::vector<SeqSprite>(18, sprite), sprite, sprite, {sprite, sprite}),
-               std::invalid_argument);
+  EXPECT_THROW(SpriteBank(std::vector<SeqSprite>(18, sprite), sprite, sprite, {sprite, sprite}), std::invalid_argument);
   EXPECT_THROW(SpriteBank(nineteen, sprite, sprite, {sprite}), std::invalid_argument);
 }

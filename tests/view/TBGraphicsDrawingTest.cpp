@@ -89,26 +89,57 @@ TEST_F(ScoreViewDrawing, BackgroundRowsClefMarginAndBeatDots)
     int x, y;
     Color colour;
   } cases[] = {
-      {staffX, 0, White},        {staffX, 49, White},      {staffX, 50, Staff},
-      {staffX, 68, Guide},       {staffX, 71, Guide},      {staffX, 72, Staff},
-      {staffX, 101, Guide},      {staffX, 127, Staff},     {staffX, 128, Black},
-      {staffX, 131, Black},      {staffX, 132, Staff},     {staffX, 248, Black},
-      {staffX, 251, Black},      {staffX, 308, Guide},     {staffX, 311, Guide},
-      {staffX, 326, Staff},      {staffX, 327, Black},     {staffX, 328, Black},
-      {staffX, 329, White},      {staffX, 376, White},     {959, 128, Black},
+      {staffX, 0, White},
+      {staffX, 49, White},
+      {staffX, 50, Staff},
+      {staffX, 68, Guide},
+      {staffX, 71, Guide},
+      {staffX, 72, Staff},
+      {staffX, 101, Guide},
+      {staffX, 127, Staff},
+      {staffX, 128, Black},
+      {staffX, 131, Black},
+      {staffX, 132, Staff},
+      {staffX, 248, Black},
+      {staffX, 251, Black},
+      {staffX, 308, Guide},
+      {staffX, 311, Guide},
+      {staffX, 326, Staff},
+      {staffX, 327, Black},
+      {staffX, 328, Black},
+      {staffX, 329, White},
+      {staffX, 376, White},
+      {959, 128, Black},
       {959, 329, White},
       // The margin: guides and black rows but no staff lines.
-      {10, 0, White},            {10, 68, Guide},          {10, 128, Staff},
-      {10, 327, Black},          {10, 329, White},         {Margin - 1, 376, White},
+      {10, 0, White},
+      {10, 68, Guide},
+      {10, 128, Staff},
+      {10, 327, Black},
+      {10, 329, White},
+      {Margin - 1, 376, White},
       // Clef pixels: dark ones everywhere, light ones off the guide rows, white never.
-      {1, 68, ClefDark},         {2, 68, Guide},           {1, 73, ClefDark},
-      {2, 73, ClefLight},        {3, 73, Staff},
+      {1, 68, ClefDark},
+      {2, 68, Guide},
+      {1, 73, ClefDark},
+      {2, 73, ClefLight},
+      {3, 73, Staff},
       // Beat dots: 2 x 2 every 4 rows from row 52 to 325, under guides and staff lines.
-      {Margin + 43, 52, FirstBeat}, {Margin + 44, 53, FirstBeat}, {Margin + 43, 54, Staff},
-      {Margin + 42, 52, Staff},  {Margin + 45, 52, Staff},  {Margin + 43, 51, Staff},
-      {Margin + 43, 324, FirstBeat}, {Margin + 44, 325, FirstBeat}, {Margin + 43, 326, Staff},
-      {Margin + 43, 68, Guide},  {Margin + 43, 128, Black}, {Margin + 103, 52, Guide},
-      {Margin + 163, 52, Guide}, {Margin + 223, 53, Guide}, {Margin + 283, 52, FirstBeat},
+      {Margin + 43, 52, FirstBeat},
+      {Margin + 44, 53, FirstBeat},
+      {Margin + 43, 54, Staff},
+      {Margin + 42, 52, Staff},
+      {Margin + 45, 52, Staff},
+      {Margin + 43, 51, Staff},
+      {Margin + 43, 324, FirstBeat},
+      {Margin + 44, 325, FirstBeat},
+      {Margin + 43, 326, Staff},
+      {Margin + 43, 68, Guide},
+      {Margin + 43, 128, Black},
+      {Margin + 103, 52, Guide},
+      {Margin + 163, 52, Guide},
+      {Margin + 223, 53, Guide},
+      {Margin + 283, 52, FirstBeat},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Screen().Pixel(c.x, c.y), c.colour) << "at (" << c.x << ", " << c.y << ")";
@@ -122,8 +153,22 @@ TEST_F(ScoreViewDrawing, MeasureShadingAndNumbersFollowTheVisibleChords)
   } cases[] = {
       {0, 4, {{0, 1}, {4, 2}, {8, 3}, {12, 4}}},
       {5, 4, {{3, 3}, {7, 4}, {11, 5}}},
-      {0, 1, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7},
-              {7, 8}, {8, 9}, {9, 10}, {10, 11}, {11, 12}, {12, 13}, {13, 14}}},
+      {0,
+       1,
+       {{0, 1},
+        {1, 2},
+        {2, 3},
+        {3, 4},
+        {4, 5},
+        {5, 6},
+        {6, 7},
+        {7, 8},
+        {8, 9},
+        {9, 10},
+        {10, 11},
+        {11, 12},
+        {12, 13},
+        {13, 14}}},
       {0, 6, {{0, 1}, {6, 2}, {12, 3}}},
       {98, 3, {{1, 34}, {4, 35}, {7, 36}, {10, 37}, {13, 38}}},
   };
@@ -132,14 +177,13 @@ TEST_F(ScoreViewDrawing, MeasureShadingAndNumbersFollowTheVisibleChords)
     Song->MeasureLength = c.measureLength;
     Redraw();
     for (int column = 0; column < TumboSong::VisibleChords; ++column) {
-      SCOPED_TRACE(testing::Message() << "first chord " << c.firstChord << ", length "
-                                      << c.measureLength << ", column " << column);
+      SCOPED_TRACE(testing::Message() << "first chord " << c.firstChord << ", length " << c.measureLength << ", column "
+                                      << column);
       const auto number = c.numberAtColumn.find(column);
       const bool first = number != c.numberAtColumn.end();
       EXPECT_EQ(Screen().Pixel(Margin + 60 * column + 43, 52), first ? FirstBeat : Guide);
       const QString text = first ? QString::number(number->second) : QString();
-      EXPECT_TRUE(RegionShows(Screen(), Screen(), Margin + 48 + 60 * column, 0,
-                              Text(text, 30, 45)));
+      EXPECT_TRUE(RegionShows(Screen(), Screen(), Margin + 48 + 60 * column, 0, Text(text, 30, 45)));
     }
   }
 }
@@ -169,8 +213,8 @@ TEST_F(ScoreViewDrawing, NotesSignsAndMutedNotesLandOnTheirExactRectangles)
       {3, 4, 0, 2}, {0, 0, 1, 0}, {18, 16, 1, 13}, {7, 9, -1, 6}, {-6, 12, 0, 4}, {-1, 3, 1, 9},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "instrument " << c.instrument << " at column "
-                                    << c.column << ", position " << c.position);
+    SCOPED_TRACE(testing::Message() << "instrument " << c.instrument << " at column " << c.column << ", position "
+                                    << c.position);
     Song->CreateNewSong();
     View->RefreshAll();
     const Picture before = Screen();
@@ -181,8 +225,7 @@ TEST_F(ScoreViewDrawing, NotesSignsAndMutedNotesLandOnTheirExactRectangles)
     const int y = AnchorY(c.position);
     const bool muted = c.instrument < 0;
     const int figure = muted ? -c.instrument - 1 : c.instrument;
-    const QRect note(x - 2 * InstrumentWidth, y - InstrumentHeight, 2 * InstrumentWidth,
-                     2 * InstrumentHeight);
+    const QRect note(x - 2 * InstrumentWidth, y - InstrumentHeight, 2 * InstrumentWidth, 2 * InstrumentHeight);
     const QRect bar(x - 17, 353, 4, 24);
     QRect sign;
     if (c.accidental == 1) {
@@ -192,8 +235,7 @@ TEST_F(ScoreViewDrawing, NotesSignsAndMutedNotesLandOnTheirExactRectangles)
       sign = QRect(x - 42, y - 10, 6, 8);
       EXPECT_TRUE(RegionShows(before, Screen(), sign.x(), sign.y(), PlainSign(6, 8, FlatColour)));
     }
-    EXPECT_TRUE(
-        RegionShows(before, Screen(), note.x(), note.y(), DoubledInstrument(figure, muted)));
+    EXPECT_TRUE(RegionShows(before, Screen(), note.x(), note.y(), DoubledInstrument(figure, muted)));
     EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {note, sign, bar}));
   }
 }
@@ -204,8 +246,7 @@ TEST_F(ScoreViewDrawing, TheNoteStoredLastIsOnTop)
   Song->CurChords[5]->AddNote(11, 7, 0);
   const Picture before = Screen();
   View->RefreshAll();
-  EXPECT_TRUE(RegionShows(before, Screen(), AnchorX(5) - 12, AnchorY(7) - 5,
-                          DoubledInstrument(11, false)));
+  EXPECT_TRUE(RegionShows(before, Screen(), AnchorX(5) - 12, AnchorY(7) - 5, DoubledInstrument(11, false)));
 }
 
 TEST_F(ScoreViewDrawing, MarkFlagsStandAtTheTopRightOfTheirColumn)
@@ -234,9 +275,9 @@ TEST_F(ScoreViewDrawing, VolumeBarsStandOnTheBottomRowInsideTheirStrip)
     std::int32_t volume;
     int rows;
   } cases[] = {
-      {8, 24}, {16, 48}, {1, 3}, {17, 48}, {40, 48},
-      {std::numeric_limits<std::int32_t>::max(), 48}, {0, 0}, {-3, 0},
-      {std::numeric_limits<std::int32_t>::min(), 0},
+      {8, 24},  {16, 48}, {1, 3},
+      {17, 48}, {40, 48}, {std::numeric_limits<std::int32_t>::max(), 48},
+      {0, 0},   {-3, 0},  {std::numeric_limits<std::int32_t>::min(), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.volume);
@@ -276,8 +317,7 @@ TEST_F(ScoreViewDrawing, HoverShowsTheInstrumentAndAccidentalShadowsAndMovesOn)
       for (int sy = 0; sy < shape.Height(); ++sy)
         if (shape.Pixel(sx, sy) != Key) {
           const Color pixel = expected.Pixel(left + sx, top + sy);
-          expected.SetPixel(left + sx, top + sy,
-                            RGB(Red(pixel) / 2, Green(pixel) / 2, Blue(pixel) / 2));
+          expected.SetPixel(left + sx, top + sy, RGB(Red(pixel) / 2, Green(pixel) / 2, Blue(pixel) / 2));
         }
   };
   Darken(x - 12, y - 5, DoubledInstrument(5, false));
@@ -306,8 +346,7 @@ TEST_F(ScoreViewDrawing, AColumnRedrawRestoresExactlyItsStripFromTheBackground)
   // The hover handler smears the whole buffer; dropping the preview then redraws only the
   // previewed column, so the smear shows which pixels belong to its strip.
   constexpr Color Smear = 0x123456;
-  View->MouseOverNoteChanged = [](std::int32_t, std::int32_t, Picture& buffer, std::int32_t,
-                                  std::int32_t) {
+  View->MouseOverNoteChanged = [](std::int32_t, std::int32_t, Picture& buffer, std::int32_t, std::int32_t) {
     buffer.ForeColor = Smear;
     buffer.FillRect(0, 0, buffer.Width(), buffer.Height());
     return false;
@@ -319,17 +358,15 @@ TEST_F(ScoreViewDrawing, AColumnRedrawRestoresExactlyItsStripFromTheBackground)
   // The strip runs from one pixel left of the column to one short of its right edge.
   const struct {
     int column, firstX, lastX;
-  } cases[] = {{0, Margin - 1, Margin + 58}, {6, Margin + 359, Margin + 418},
-               {13, Margin + 779, Margin + 838}};
+  } cases[] = {{0, Margin - 1, Margin + 58}, {6, Margin + 359, Margin + 418}, {13, Margin + 779, Margin + 838}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.column);
     Hover(QPoint(AnchorX(c.column) - 30, 200));
-    Hover(QPoint(AnchorX(c.column) - 30, 327)); // row 327 drops the preview
+    Hover(QPoint(AnchorX(c.column) - 30, 327));  // row 327 drops the preview
     for (const int y : {0, 200, 376}) {
       for (int x = 0; x < 960; ++x) {
         const bool inStrip = x >= c.firstX && x <= c.lastX;
-        ASSERT_EQ(Screen().Pixel(x, y), inStrip ? before.Pixel(x, y) : Smear)
-            << "at (" << x << ", " << y << ")";
+        ASSERT_EQ(Screen().Pixel(x, y), inStrip ? before.Pixel(x, y) : Smear) << "at (" << x << ", " << y << ")";
       }
     }
     View->RefreshAll();
@@ -341,7 +378,7 @@ TEST_F(ScoreViewDrawing, HoverMapsThePointerToColumnAndPositionInTheNoteAreaOnly
   RecordEvents(false);
   const struct {
     QPoint point;
-    QString event; // empty: no preview
+    QString event;  // empty: no preview
   } cases[] = {
       {{Margin, 41}, QStringLiteral("MouseOverNoteChanged(139,70,0,16)")},
       {{Margin + 59, 80}, QStringLiteral("MouseOverNoteChanged(139,70,0,16)")},
@@ -355,7 +392,7 @@ TEST_F(ScoreViewDrawing, HoverMapsThePointerToColumnAndPositionInTheNoteAreaOnly
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "hover at (" << c.point.x() << ", " << c.point.y() << ")");
-    Hover(QPoint(5, 200)); // no preview to start from
+    Hover(QPoint(5, 200));  // no preview to start from
     Events.clear();
     Hover(c.point);
     EXPECT_EQ(Events, c.event.isEmpty() ? QStringList() : QStringList{c.event});
@@ -409,8 +446,7 @@ TEST_F(ScoreViewDrawing, AColumnRedrawRepaintsOnlyWhatChanged)
        },
        Strip(6)},
       {"a first preview", [&] { Hover(QPoint(AnchorX(3) - 30, 200)); }, Strip(3)},
-      {"the preview moving one column on", [&] { Hover(QPoint(AnchorX(4) - 30, 200)); },
-       QRegion(Strip(3)) | Strip(4)},
+      {"the preview moving one column on", [&] { Hover(QPoint(AnchorX(4) - 30, 200)); }, QRegion(Strip(3)) | Strip(4)},
       {"a tempo shown in place of the preview", [&] { Hover(QPoint(AnchorX(12) - 30, 20)); },
        QRegion(Strip(4)) | Strip(13)},
       {"the tempo erased", [&] { Hover(QPoint(AnchorX(0) - 30, 20)); }, Strip(13)},
@@ -455,10 +491,8 @@ TEST_F(ScoreViewDrawing, TempoTextStaysInsideTheStripsThatEraseIt)
     std::int32_t tempo;
     QString text;
   } cases[] = {
-      {3, 120, QStringLiteral("120")},
-      {6, 9000, QStringLiteral("9000")},
-      {12, 9001, QStringLiteral("OVER 9000!")},
-      {13, 450, QStringLiteral("450")},
+      {3, 120, QStringLiteral("120")},           {6, 9000, QStringLiteral("9000")},
+      {12, 9001, QStringLiteral("OVER 9000!")},  {13, 450, QStringLiteral("450")},
       {13, 12000, QStringLiteral("OVER 9000!")},
   };
   for (const auto& c : cases) {

@@ -11,7 +11,7 @@ namespace {
 constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
-constexpr int NoteRow = 250; // position 4
+constexpr int NoteRow = 250;  // position 4
 
 }
 
@@ -29,10 +29,7 @@ protected:
   {
     QTest::mousePress(&*View, button, modifiers, point);
   }
-  void Release(Qt::MouseButton button, QPoint point)
-  {
-    QTest::mouseRelease(&*View, button, Qt::NoModifier, point);
-  }
+  void Release(Qt::MouseButton button, QPoint point) { QTest::mouseRelease(&*View, button, Qt::NoModifier, point); }
   void Click(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point)
   {
     Press(button, modifiers, point);
@@ -68,8 +65,7 @@ TEST_F(ScoreViewGestures, EachPressRaisesItsEventWithItsArguments)
       {Qt::LeftButton, None, {column2, NoteRow}, "SetCurInstrumentToCursorPosition(2,4,0)"},
       {Qt::LeftButton, Ctrl, {column2, NoteRow}, "SetCurInstrumentToCursorPosition(2,4,-1)"},
       {Qt::LeftButton, Shift, {column2, NoteRow}, "SetCurInstrumentToCursorPosition(2,4,1)"},
-      {Qt::LeftButton, Ctrl | Shift, {column2, NoteRow},
-       "SetCurInstrumentToCursorPosition(2,4,-1)"},
+      {Qt::LeftButton, Ctrl | Shift, {column2, NoteRow}, "SetCurInstrumentToCursorPosition(2,4,-1)"},
       {Qt::RightButton, None, {column2, NoteRow}, "DeleteNote(true,4,2)"},
       {Qt::RightButton, Shift, {column2, NoteRow}, "DeleteNote(false,4,2)"},
       {Qt::RightButton, Ctrl, {column2, NoteRow}, "SetCurInstrumentToCursorPosition(2,4,-1)"},
@@ -101,8 +97,8 @@ TEST_F(ScoreViewGestures, EachPressRaisesItsEventWithItsArguments)
       {Qt::LeftButton, None, {Margin + 200, 350}, ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "press at (" << c.point.x() << ", " << c.point.y()
-                                    << "), expecting " << c.event.toStdString());
+    SCOPED_TRACE(testing::Message() << "press at (" << c.point.x() << ", " << c.point.y() << "), expecting "
+                                    << c.event.toStdString());
     Events.clear();
     Click(c.button, c.modifiers, c.point);
     EXPECT_EQ(Events, c.event.isEmpty() ? QStringList() : QStringList{c.event});
@@ -149,8 +145,7 @@ TEST_F(ScoreViewGestures, RowsOfTheVolumeStripGiveVolumesOneToSixteen)
   const struct {
     int row;
     std::int32_t volume;
-  } cases[] = {{330, 16}, {332, 16}, {333, 15}, {335, 15}, {353, 9}, {372, 2}, {374, 2},
-               {375, 1}, {376, 1}};
+  } cases[] = {{330, 16}, {332, 16}, {333, 15}, {335, 15}, {353, 9}, {372, 2}, {374, 2}, {375, 1}, {376, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     Click(Qt::LeftButton, None, {5, c.row});
@@ -166,9 +161,9 @@ TEST_F(ScoreViewGestures, AVolumeDragFromTheMarginSetsEveryColumn)
   EXPECT_EQ(Volumes(), All(1));
   DragTo({500, 345});
   EXPECT_EQ(Volumes(), All(11));
-  DragTo({500, 300}); // above the strip: nothing changes
+  DragTo({500, 300});  // above the strip: nothing changes
   EXPECT_EQ(Volumes(), All(11));
-  DragTo({2000, 600}); // far outside the view: the lowest volume
+  DragTo({2000, 600});  // far outside the view: the lowest volume
   EXPECT_EQ(Volumes(), All(1));
   Release(Qt::LeftButton, {2000, 600});
   // Only the press marks the song changed.

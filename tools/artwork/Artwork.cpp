@@ -42,8 +42,8 @@ std::vector<Artwork> BuildArtwork(const QString& grids)
     art.push_back({file + QStringLiteral(".png"), shown, picture, instrument});
   };
 
-  for (const char* name : {"Tumbo", "Fennic", "Dorli", "Star", "Flower", "Pocketo", "Dog", "Cat", "Pig", "Swan",
-                           "Face", "Plane", "Ship", "Car", "Heart", "Coin", "Flower2", "Maskel", "Ghost"})
+  for (const char* name : {"Tumbo", "Fennic", "Dorli", "Star", "Flower", "Pocketo", "Dog", "Cat", "Pig", "Swan", "Face",
+                           "Plane", "Ship", "Car", "Heart", "Coin", "Flower2", "Maskel", "Ghost"})
     add(QLatin1String(name), Transparency::KeyColour, grid(QLatin1String(name)), true);
 
   const QImage blueFlag = grid(QStringLiteral("bookmark_big_blue"));

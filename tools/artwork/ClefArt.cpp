@@ -26,7 +26,7 @@ QPainterPath ClefStroke()
   path.cubicTo(84, 166, 84, 144, 70, 134);  // up the right side
   path.cubicTo(57, 124, 41, 110, 41, 84);   // the rising back
   path.cubicTo(41, 58, 52, 32, 63, 22);
-  path.cubicTo(71, 14, 76, 28, 69, 44);     // the top loop
+  path.cubicTo(71, 14, 76, 28, 69, 44);  // the top loop
   path.cubicTo(62, 58, 49, 66, 49, 92);
   path.cubicTo(50, 140, 55, 180, 57, 210);  // the stem down through the curl
   path.cubicTo(59, 228, 45, 237, 35, 227);  // the hook at the foot

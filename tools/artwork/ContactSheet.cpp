@@ -37,7 +37,8 @@ QImage MutedCopy(const QImage& shown)
       const QRgb colour = grey.pixel(x, y);
       if (qAlpha(colour) == 0)
         continue;
-      const int value = static_cast<int>((((qRed(colour) / 3.0 + qGreen(colour) / 2.0) + qBlue(colour) / 6.0) * 2.0) / 3.0);
+      const int value =
+          static_cast<int>((((qRed(colour) / 3.0 + qGreen(colour) / 2.0) + qBlue(colour) / 6.0) * 2.0) / 3.0);
       grey.setPixel(x, y, qRgb(value, value, value));
     }
   return grey;
@@ -97,8 +98,8 @@ QImage ScorePreview(const std::vector<Artwork>& artwork)
         painter.drawImage(x - 42, y - 10, flat);
     }
     if (column == 2 || column == 9) {
-      const QImage flag = AsShown(find(column == 2 ? QStringLiteral("bookmark_big_blue.png")
-                                                   : QStringLiteral("bookmark_big_orange.png")));
+      const QImage flag = AsShown(
+          find(column == 2 ? QStringLiteral("bookmark_big_blue.png") : QStringLiteral("bookmark_big_orange.png")));
       painter.drawImage(x - flag.width(), 0, flag);
     }
     const int volume = column + 3;
@@ -122,7 +123,8 @@ QImage ContactSheet(const std::vector<Artwork>& artwork)
   for (const Artwork& art : artwork) {
     const int side = std::max(art.Picture.width(), art.Picture.height());
     Cell cell{QStringLiteral("%1 %2x%3").arg(art.File).arg(art.Picture.width()).arg(art.Picture.height()),
-              {AsShown(art)}, std::clamp(Largest / side, 1, 6)};
+              {AsShown(art)},
+              std::clamp(Largest / side, 1, 6)};
     if (art.Instrument)
       cell.Pictures.push_back(MutedCopy(cell.Pictures.front()));
     cells.push_back(cell);
@@ -133,7 +135,10 @@ QImage ContactSheet(const std::vector<Artwork>& artwork)
   const QFontMetrics metrics(font);
 
   // Lay the cells out in rows, left to right, before painting, to know the height.
-  struct Placed { const Cell* Of; QPoint At; };
+  struct Placed {
+    const Cell* Of;
+    QPoint At;
+  };
   std::vector<Placed> placed;
   const QImage preview = ScorePreview(artwork);
   QPoint at(Margin, 2 * Margin + preview.height());

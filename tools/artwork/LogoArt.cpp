@@ -38,7 +38,10 @@ QImage IconPicture(const QString& gridFolder, int size)
   // Whole steps only, so the pixel art stays crisp at every size.
   if (emblem.width() != emblem.height() || size % emblem.width() != 0)
     throw std::runtime_error(QStringLiteral("logo_emblem: %1x%2 does not enlarge to a %3-pixel icon")
-                                 .arg(emblem.width()).arg(emblem.height()).arg(size).toStdString());
+                                 .arg(emblem.width())
+                                 .arg(emblem.height())
+                                 .arg(size)
+                                 .toStdString());
   QImage icon = Enlarged(emblem, size / emblem.width()).convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < icon.height(); ++y)
     for (int x = 0; x < icon.width(); ++x)

@@ -53,8 +53,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
   if (argc != 5) {
-    std::fprintf(stderr, "usage: %s <grid folder> <resources folder> <contact sheet file> <icon folder>\n",
-                 argv[0]);
+    std::fprintf(stderr, "usage: %s <grid folder> <resources folder> <contact sheet file> <icon folder>\n", argv[0]);
     return 2;
   }
   try {
@@ -66,7 +65,8 @@ int main(int argc, char* argv[])
       WriteIfChanged(resources.filePath(art.File), art.Picture);
     WriteIfChanged(QString::fromLocal8Bit(argv[3]), ContactSheet(artwork));
     for (int size : IconSizes) {
-      const QString folder = QStringLiteral("%1/hicolor/%2x%2/apps").arg(QString::fromLocal8Bit(argv[4]), QString::number(size));
+      const QString folder =
+          QStringLiteral("%1/hicolor/%2x%2/apps").arg(QString::fromLocal8Bit(argv[4]), QString::number(size));
       MakeFolder(folder);
       WriteIfChanged(folder + QStringLiteral("/quavorn.png"), IconPicture(grids, size));
     }
