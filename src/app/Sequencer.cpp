@@ -84,7 +84,8 @@ Sequencer::Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInte
   layout->setSizeConstraint(QLayout::SetFixedSize);
   CreateControls();
   AddMenuHandlers();
-  PlaybackNotes = std::make_unique<SequencerNoteOutput>(MidiOutput.Sequencer());
+  PlaybackNotes = std::make_unique<SequencerNoteOutput>(MidiOutput.Sequencer(),
+                                                        [this] { return MidiOutput.OutputLatencyMs(); });
   // Whatever replaces the song, the run that walks it ends first.
   MySong.AddReplaceListener([this] { StopPlayback(); });
   Event_Open();

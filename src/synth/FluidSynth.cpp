@@ -6,10 +6,12 @@
 
 #include <algorithm>
 
-FluidSynth::FluidSynth(AudioOutput output)
+FluidSynth::FluidSynth(AudioOutput output, const std::function<void(FluidSynthSettings&)>& configure)
 {
   TestPresence();
   Settings = std::make_unique<FluidSynthSettings>(output);
+  if (configure)
+    configure(*Settings);
   ReloadSynthesizer();
 }
 
@@ -21,6 +23,7 @@ FluidSynth::~FluidSynth()
 void FluidSynth::DeleteSynthesizer()
 {
   // Held handles prove the library was there; they are deleted whatever happened since.
+  OwnOutput.reset();
   if (MyAudioDriver)
     QUAVORN_FLUID(delete_fluid_audio_driver)(MyAudioDriver);
   MyAudioDriver = nullptr;
@@ -37,7 +40,7 @@ void FluidSynth::ReloadSynthesizer()
   if (!FluidsynthPresent())
     return;
   DeleteSynthesizer();
-  Settings->CreateSynthWithDriver(MySynth, MyAudioDriver, [this](fluid_synth_t* synth) {
+  Settings->CreateSynthWithDriver(MySynth, MyAudioDriver, OwnOutput, [this](fluid_synth_t* synth) {
     Sequencer = std::make_unique<FluidSequencer>(synth);
   });
   MidiPlayer = std::make_unique<FluidMidiPlayer>(MySynth);
@@ -169,4 +172,9 @@ std::vector<float> FluidSynth::Render(int frames)
   if (FluidsynthPresent() && frames > 0)
     QUAVORN_FLUID(fluid_synth_write_float)(MySynth, frames, samples.data(), 0, 2, samples.data(), 1, 2);
   return samples;
+}
+
+double FluidSynth::ServerLatencyMs() const
+{
+  return OwnOutput ? OwnOutput->LatencyMs() : -1.0;
 }

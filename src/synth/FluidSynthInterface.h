@@ -69,8 +69,9 @@ public:
   int ActiveVoiceCount() const { return FSWrapper->ActiveVoiceCount(); }
 
   bool AudioIsSilent() const;
-  // What the audio driver is configured to buffer, in milliseconds: its periods of frames
-  // at the synthesizer's sample rate.
+  // From a note rendered now to its sound leaving the server, in milliseconds, as the server
+  // reports it for our stream; with another driver, what that driver was asked to buffer; 0
+  // when silent.
   double OutputLatencyMs() const;
   // Renders frames of interleaved stereo now; for a facade made without audio output.
   std::vector<float> Render(int frames);
@@ -79,6 +80,8 @@ public:
   bool CustomizedSoundFont = false;
 
 private:
+  // The settings start-up makes the one synthesizer and driver from.
+  static void Configure(FluidSynthSettings& settings);
   // The SoundFonts folder, created with the default SoundFont in it when either is missing.
   static QString GetSoundFontFolder();
   static bool CopyDefaultSoundFont(const QString& target);

@@ -21,6 +21,20 @@ void RecordingNotes::NoteOff(double dueMs, int channel, int key)
     Forward->NoteOff(dueMs, channel, key);
 }
 
+void RecordingNotes::TakeBack(double nowMs)
+{
+  std::vector<Note> dropped;
+  std::erase_if(Notes, [&](const Note& note) {
+    if (note.At <= nowMs)
+      return false;
+    dropped.push_back(note);
+    return true;
+  });
+  TakenBack.push_back(dropped);
+  if (Forward)
+    Forward->TakeBack(nowMs);
+}
+
 std::vector<double> RecordingNotes::OnTimes() const
 {
   std::vector<double> times;

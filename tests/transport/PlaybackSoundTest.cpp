@@ -32,8 +32,8 @@ TEST_F(PlaybackSoundTest, EveryColumnStartsOnItsIdealTimeWithinTwoMilliseconds)
   ASSERT_EQ(due.size(), 30u);
   ASSERT_EQ(heard.size(), due.size()) << testing::PrintToString(heard);
   EXPECT_LT(Onsets::LargestGridError(due, heard), 2.0);
-  // The grid sits the look-ahead and a block or two after the notes were due.
-  EXPECT_NEAR(heard[0] - (due[0] - start), SequencerNoteOutput::LookAheadMs, 5);
+  // The grid sits where the notes were due, within a block or two.
+  EXPECT_NEAR(heard[0] - (due[0] - start), 0, 5);
 }
 
 TEST_F(PlaybackSoundTest, AMuteMarkAfterANoteOfTheSameKeySilencesItInThatColumn)
