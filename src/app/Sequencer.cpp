@@ -84,8 +84,8 @@ Sequencer::Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInte
   layout->setSizeConstraint(QLayout::SetFixedSize);
   CreateControls();
   AddMenuHandlers();
-  PlaybackNotes = std::make_unique<SequencerNoteOutput>(MidiOutput.Sequencer(),
-                                                        [this] { return MidiOutput.OutputLatencyMs(); });
+  PlaybackNotes =
+      std::make_unique<SequencerNoteOutput>(MidiOutput.Sequencer(), [this] { return MidiOutput.OutputLatencyMs(); });
   // Whatever replaces the song, the run that walks it ends first.
   MySong.AddReplaceListener([this] { StopPlayback(); });
   Event_Open();
@@ -114,8 +114,7 @@ void Sequencer::CreateControls()
                                       std::int32_t position) {
     return Guarded([&] { return MainDisplay_MouseOverNoteChanged(x, y, buffer, column, position); });
   };
-  View->SetCurInstrumentToCursorPosition = [this](std::int32_t column, std::int32_t position,
-                                                  std::int32_t accidental) {
+  View->SetCurInstrumentToCursorPosition = [this](std::int32_t column, std::int32_t position, std::int32_t accidental) {
     return Guarded([&] { return MainDisplay_SetCurInstrumentToCursorPosition(column, position, accidental); });
   };
   View->DeleteNote = [this](bool anyInstrument, std::int32_t position, ChordRef chord) {
@@ -209,7 +208,10 @@ void Sequencer::SetSongIsPlaying(bool playing)
   ToolBar->RefreshToolbar();
 }
 
-int Sequencer::EditMode() const { return ToolBar->EditMode; }
+int Sequencer::EditMode() const
+{
+  return ToolBar->EditMode;
+}
 
 void Sequencer::StopPlayback()
 {
@@ -220,7 +222,10 @@ void Sequencer::StopPlayback()
 void Sequencer::BottomToolBar_PlayClicked()
 {
   ToolBar->RefreshToolbar();
-  const PlaybackTies ties{MySong, *View, Sprites, *ToolBar,
+  const PlaybackTies ties{MySong,
+                          *View,
+                          Sprites,
+                          *ToolBar,
                           [this](int instrument) { return HoldInstrument[static_cast<std::size_t>(instrument)]; },
                           [this](bool playing) { SetSongIsPlaying(playing); }};
   Playback.reset();
@@ -294,9 +299,15 @@ void Sequencer::BottomToolBar_ChangeTempo(std::int32_t tempo)
   SetFileHasChanged(true);
 }
 
-std::int32_t Sequencer::BottomToolBar_GetTempo() { return Song().BeatsPerMinute; }
+std::int32_t Sequencer::BottomToolBar_GetTempo()
+{
+  return Song().BeatsPerMinute;
+}
 
-void Sequencer::InstrumentBar_Paint(PlainCanvas& g) { RefreshInstrumentBar(g); }
+void Sequencer::InstrumentBar_Paint(PlainCanvas& g)
+{
+  RefreshInstrumentBar(g);
+}
 
 void Sequencer::RefreshInstrumentBar(PlainCanvas& g)
 {
@@ -350,15 +361,16 @@ bool Sequencer::InstrumentBar_MouseDown(int x, int y)
     return true;
   Preview.Play(CurrentInstrument, 7, 0, 15);
   if (InstrumentBarCanvas->ShiftKey()) {
-    HoldInstrument[static_cast<std::size_t>(CurrentInstrument)] = !HoldInstrument[static_cast<std::size_t>(CurrentInstrument)];
+    HoldInstrument[static_cast<std::size_t>(CurrentInstrument)] =
+        !HoldInstrument[static_cast<std::size_t>(CurrentInstrument)];
     CurrentInstrument = c;
   }
   RefreshInstrumentBar(*InstrumentBarCanvas);
   return false;
 }
 
-bool Sequencer::MainDisplay_MouseOverNoteChanged(std::int32_t x, std::int32_t y, Picture& buffer,
-                                                 std::int32_t column, std::int32_t position)
+bool Sequencer::MainDisplay_MouseOverNoteChanged(std::int32_t x, std::int32_t y, Picture& buffer, std::int32_t column,
+                                                 std::int32_t position)
 {
   if (EditMode() == 1) {
     const Chord& chord = *Song().CurChords[static_cast<std::size_t>(column)];
@@ -377,7 +389,7 @@ bool Sequencer::MainDisplay_MouseOverNoteChanged(std::int32_t x, std::int32_t y,
 }
 
 bool Sequencer::MainDisplay_SetCurInstrumentToCursorPosition(std::int32_t column, std::int32_t position,
-                                                            std::int32_t accidental)
+                                                             std::int32_t accidental)
 {
   Chord& chord = *Song().CurChords[static_cast<std::size_t>(column)];
   switch (EditMode()) {
@@ -404,8 +416,7 @@ bool Sequencer::MainDisplay_SetCurInstrumentToCursorPosition(std::int32_t column
       SetFileHasChanged(true);
     return added;
   }
-  default:
-    return false;
+  default: return false;
   }
 }
 
@@ -422,7 +433,10 @@ void Sequencer::MainDisplay_DeleteNote(bool anyInstrument, std::int32_t position
   }
 }
 
-void Sequencer::MainDisplay_AddBookmark(const ChordRef& chord, bool speedMark) { AddABookmark(chord, speedMark); }
+void Sequencer::MainDisplay_AddBookmark(const ChordRef& chord, bool speedMark)
+{
+  AddABookmark(chord, speedMark);
+}
 
 void Sequencer::AddABookmark(const ChordRef& chord, bool speedMark)
 {
@@ -500,15 +514,30 @@ void Sequencer::FileImport_Action()
   Refresh();
 }
 
-void Sequencer::FileSave_Action() { FileIO->Save(*this); }
+void Sequencer::FileSave_Action()
+{
+  FileIO->Save(*this);
+}
 
-void Sequencer::SaveAs_Action() { FileIO->SaveAs(*this); }
+void Sequencer::SaveAs_Action()
+{
+  FileIO->SaveAs(*this);
+}
 
-void Sequencer::AppleAbout_Action() { AboutWindow::Open(); }
+void Sequencer::AppleAbout_Action()
+{
+  AboutWindow::Open();
+}
 
-void Sequencer::AddBookmark_Action() { AddABookmark(Song().CurChords[0], false); }
+void Sequencer::AddBookmark_Action()
+{
+  AddABookmark(Song().CurChords[0], false);
+}
 
-void Sequencer::AddSpeedmark_Action() { AddABookmark(Song().CurChords[0], true); }
+void Sequencer::AddSpeedmark_Action()
+{
+  AddABookmark(Song().CurChords[0], true);
+}
 
 void Sequencer::CustomChannels_Action()
 {

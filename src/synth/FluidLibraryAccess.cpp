@@ -68,8 +68,8 @@ void FluidLibraryAccess::TestPresence()
   void* library = DynamicLibrary::Open(state.Candidates);
   int major = 0, minor = 0, micro = 0;
   if (DynamicLibrary::Function(library, "new_fluid_synth")) {
-    if (const auto version = reinterpret_cast<decltype(&fluid_version)>(
-            DynamicLibrary::Function(library, "fluid_version")))
+    if (const auto version =
+            reinterpret_cast<decltype(&fluid_version)>(DynamicLibrary::Function(library, "fluid_version")))
       version(&major, &minor, &micro);
   }
   if (major != 2)

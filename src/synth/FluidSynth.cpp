@@ -73,8 +73,8 @@ int FluidSynth::LoadSoundFont(const QByteArray& path, bool reset)
     return -2;
   const int id = QUAVORN_FLUID(fluid_synth_sfload)(MySynth, path.constData(), reset ? 1 : 0);
   if (id >= 0)
-    SoundFonts.push_back(std::make_shared<FluidSoundFont>(
-        QUAVORN_FLUID(fluid_synth_get_sfont_by_id)(MySynth, id), QFile::decodeName(path)));
+    SoundFonts.push_back(std::make_shared<FluidSoundFont>(QUAVORN_FLUID(fluid_synth_get_sfont_by_id)(MySynth, id),
+                                                          QFile::decodeName(path)));
   return id;
 }
 
@@ -93,9 +93,8 @@ void FluidSynth::NoteOff(int channel, int key)
 void FluidSynth::ProgramSelect(int channel, unsigned soundFontID, unsigned bank, unsigned preset)
 {
   if (FluidsynthPresent())
-    QUAVORN_FLUID(fluid_synth_program_select)(MySynth, channel, static_cast<int>(soundFontID),
-                                              static_cast<int>(bank),
-                                              static_cast<int>(preset));
+    QUAVORN_FLUID(fluid_synth_program_select)
+    (MySynth, channel, static_cast<int>(soundFontID), static_cast<int>(bank), static_cast<int>(preset));
 }
 
 bool FluidSynth::UnloadSoundFont(unsigned soundFontID, bool reset)
@@ -137,8 +136,7 @@ void FluidSynth::GetProgram(int channel, unsigned& soundFontID, unsigned& bank, 
 {
   if (!FluidsynthPresent())
     return;
-  int id = static_cast<int>(soundFontID), bankNum = static_cast<int>(bank),
-      presetNum = static_cast<int>(preset);
+  int id = static_cast<int>(soundFontID), bankNum = static_cast<int>(bank), presetNum = static_cast<int>(preset);
   QUAVORN_FLUID(fluid_synth_get_program)(MySynth, channel, &id, &bankNum, &presetNum);
   soundFontID = static_cast<unsigned>(id);
   bank = static_cast<unsigned>(bankNum);

@@ -100,7 +100,8 @@ void FluidSynthInterface::RepairDefaultSoundFont(const QString& damaged)
   const QString name = QFileInfo(damaged).fileName();
   const QString kept = FreeNameBeside(damaged, QStringLiteral(".damaged"));
   if (!QFile::rename(damaged, kept)) {
-    DefaultSoundFontNotice = QStringLiteral("The default SoundFont “%1” is damaged and could not be replaced.").arg(name);
+    DefaultSoundFontNotice =
+        QStringLiteral("The default SoundFont “%1” is damaged and could not be replaced.").arg(name);
   } else {
     const QString restored = QDir(QFileInfo(damaged).path()).filePath(DefaultFileName());
     // Another spelling of the default may be there already, and loaded.
@@ -168,8 +169,7 @@ QString FluidSynthInterface::GetSoundFontName(int number, bool byID) const
 {
   if (byID) {
     const FluidSoundFont* soundFont = SoundFontWithID(static_cast<unsigned>(number));
-    return soundFont ? DisplayNameOf(*soundFont)
-                     : QStringLiteral("Error");
+    return soundFont ? DisplayNameOf(*soundFont) : QStringLiteral("Error");
   }
   const auto soundFont = GetSFont(number);
   return soundFont ? DisplayNameOf(*soundFont) : QString();
@@ -230,7 +230,8 @@ void FluidSynthInterface::GetProgram(int channel, unsigned& id, unsigned& bank, 
 
 QString FluidSynthInterface::GetLoadedSoundFont() const
 {
-  return CustomizedSoundFont ? QString::fromLatin1(SongConstants::CustomSoundFont) : GetSoundFontName(CurSoundFont, true);
+  return CustomizedSoundFont ? QString::fromLatin1(SongConstants::CustomSoundFont)
+                             : GetSoundFontName(CurSoundFont, true);
 }
 
 AddedSoundFont FluidSynthInterface::AddSoundFont(const QString& file)

@@ -95,12 +95,12 @@ QStringList FluidSynthSettings::DriverOrder() const
   // PulseAudio first (it also serves PipeWire desktops), then ALSA, then whatever else the
   // library offers except the file writer and SDL2, which only reaches the servers above.
   QStringList order = {QStringLiteral("pulseaudio"), QStringLiteral("alsa")};
-  QUAVORN_FLUID(fluid_settings_foreach_option)(
-      MySettings, "audio.driver", &order, [](void* data, const char*, const char* option) {
-        auto& names = *static_cast<QStringList*>(data);
-        const QString name = QString::fromUtf8(option);
-        if (name != QLatin1String("file") && name != QLatin1String("sdl2") && !names.contains(name))
-          names.append(name);
-      });
+  QUAVORN_FLUID(fluid_settings_foreach_option)
+  (MySettings, "audio.driver", &order, [](void* data, const char*, const char* option) {
+    auto& names = *static_cast<QStringList*>(data);
+    const QString name = QString::fromUtf8(option);
+    if (name != QLatin1String("file") && name != QLatin1String("sdl2") && !names.contains(name))
+      names.append(name);
+  });
   return order;
 }

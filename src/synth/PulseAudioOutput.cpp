@@ -53,15 +53,17 @@ std::unique_ptr<PulseAudioOutput> PulseAudioOutput::Open(fluid_synth_t* synth, i
   buffer.minreq = BlockFrames * FrameBytes;
   buffer.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
-  pa_simple* stream = pulse->New(nullptr, "Quavorn", PA_STREAM_PLAYBACK, nullptr, "Song", &format, nullptr,
-                                 &buffer, &error);
+  pa_simple* stream =
+      pulse->New(nullptr, "Quavorn", PA_STREAM_PLAYBACK, nullptr, "Song", &format, nullptr, &buffer, &error);
   if (!stream)
     return nullptr;
   return std::unique_ptr<PulseAudioOutput>(new PulseAudioOutput(synth, stream));
 }
 
 PulseAudioOutput::PulseAudioOutput(fluid_synth_t* synth, pa_simple* stream)
-    : MySynth(synth), Stream(stream), Thread([this] { Render(); })
+    : MySynth(synth)
+    , Stream(stream)
+    , Thread([this] { Render(); })
 {
 }
 

@@ -6,7 +6,9 @@
 
 PlaybackSchedule::PlaybackSchedule(NoteOutput& notes, std::function<bool(int)> holdInstrument,
                                    std::function<bool()> loopEnabled)
-    : Notes(notes), HoldInstrument(std::move(holdInstrument)), LoopEnabled(std::move(loopEnabled))
+    : Notes(notes)
+    , HoldInstrument(std::move(holdInstrument))
+    , LoopEnabled(std::move(loopEnabled))
 {
 }
 

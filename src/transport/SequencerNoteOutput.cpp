@@ -8,7 +8,8 @@
 #include <cmath>
 
 SequencerNoteOutput::SequencerNoteOutput(FluidSequencer* sequencer, std::function<double()> outputLatencyMs)
-    : Sequencer(sequencer), OutputLatencyMs(std::move(outputLatencyMs))
+    : Sequencer(sequencer)
+    , OutputLatencyMs(std::move(outputLatencyMs))
 {
   // A column holds six notes; a run's end releases a few dozen keys at one tick.
   StartedAtLastOnTick.reserve(64);
@@ -69,9 +70,8 @@ void SequencerNoteOutput::NoteOff(double dueMs, int channel, int key)
   if (!Sequencer)
     return;
   unsigned int tick = TickOf(dueMs);
-  if (tick == LastOnTick &&
-      std::find(StartedAtLastOnTick.begin(), StartedAtLastOnTick.end(), std::pair{channel, key}) !=
-          StartedAtLastOnTick.end())
+  if (tick == LastOnTick && std::find(StartedAtLastOnTick.begin(), StartedAtLastOnTick.end(),
+                                      std::pair{channel, key}) != StartedAtLastOnTick.end())
     ++tick;
   Check(Sequencer->NoteOffAt(tick, channel, key));
 }

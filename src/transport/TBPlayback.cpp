@@ -36,12 +36,16 @@ SeqSprite CharacterSprite(const PictureAccessor& picture)
   return SeqSprite(*picture.Require(), 0, 0, true);
 }
 
-int Int(double value) { return static_cast<int>(value); }
+int Int(double value)
+{
+  return static_cast<int>(value);
+}
 
 }
 
 TBPlayback::TBPlayback(const PlaybackTies& ties, NoteOutput& notes)
-    : TBPlayback(ties, notes, [this] { return SteadyMilliseconds() - SoundDelayMs; }, nullptr)
+    : TBPlayback(
+          ties, notes, [this] { return SteadyMilliseconds() - SoundDelayMs; }, nullptr)
 {
 }
 
@@ -51,13 +55,21 @@ TBPlayback::TBPlayback(const PlaybackTies& ties, NoteOutput& notes, Clock clock,
 }
 
 TBPlayback::TBPlayback(const PlaybackTies& ties, NoteOutput& notes, Clock clock, FrameTimer* frames)
-    : Ties(ties), Notes(notes), SoundDelayMs(notes.MeasureDelayMs()), Milliseconds(std::move(clock)),
-      OwnFrames(frames ? nullptr : std::make_unique<QtFrameTimer>([this] { Frame(); })),
-      Frames(frames ? *frames : *OwnFrames), Song(ties.Song.Song()),
-      sTRunning1(CharacterSprite(spTumboRunning)), sTRunning2(CharacterSprite(spTumboStanding)),
-      sTjumping(CharacterSprite(spTumboJumping)), YetAnotherBuffer(0, 0), StripShift(0, 0),
-      BottomRows(0, 0), ErasePatch(0, 0),
-      Schedule(notes, ties.HoldInstrument, [this] { return LoopEnabled(); })
+    : Ties(ties)
+    , Notes(notes)
+    , SoundDelayMs(notes.MeasureDelayMs())
+    , Milliseconds(std::move(clock))
+    , OwnFrames(frames ? nullptr : std::make_unique<QtFrameTimer>([this] { Frame(); }))
+    , Frames(frames ? *frames : *OwnFrames)
+    , Song(ties.Song.Song())
+    , sTRunning1(CharacterSprite(spTumboRunning))
+    , sTRunning2(CharacterSprite(spTumboStanding))
+    , sTjumping(CharacterSprite(spTumboJumping))
+    , YetAnotherBuffer(0, 0)
+    , StripShift(0, 0)
+    , BottomRows(0, 0)
+    , ErasePatch(0, 0)
+    , Schedule(notes, ties.HoldInstrument, [this] { return LoopEnabled(); })
 {
   Construct();
 }
@@ -229,9 +241,7 @@ void TBPlayback::UpdateState(double now)
       OffsetChordLengths = 0;
     }
     break;
-  case RunningOut:
-    TumboOffset = elapsed / step * ColumnWidth;
-    break;
+  case RunningOut: TumboOffset = elapsed / step * ColumnWidth; break;
   }
 }
 
@@ -289,8 +299,8 @@ void TBPlayback::AddNextChord()
   StripShift.DrawPicture(strip, 0, 0, StripShift.Width(), ViewHeight, K + ColumnWidth, 0);
   strip.DrawPicture(StripShift, K, 0);
   const std::int32_t beats = std::max(Song->MeasureLength, 1);
-  strip.DrawPicture(*MeasureBackground, newColumn, 0, ColumnWidth, ViewHeight,
-                    ColumnWidth * (c.ChordNumber % beats), 0);
+  strip.DrawPicture(*MeasureBackground, newColumn, 0, ColumnWidth, ViewHeight, ColumnWidth * (c.ChordNumber % beats),
+                    0);
   strip.DrawPicture(BottomRows, newColumn, BottomRowsTop);
 
   const SpriteBank& sprites = Ties.Sprites;

@@ -1,6 +1,5 @@
 #include "PlaybackFixture.h"
 
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -45,7 +44,11 @@ TEST_F(PlaybackRealTimeTest, AtOneThousandBeatsAMinuteOneHundredFiftyColumnsKeep
   LengthenTo(150);
   FillColumns();
   TimedNotes notes;
-  PlaybackTies ties{Slot, View, Sprites, ToolBar, [](int) { return false; },
+  PlaybackTies ties{Slot,
+                    View,
+                    Sprites,
+                    ToolBar,
+                    [](int) { return false; },
                     [this](bool playing) { PlayingStates.push_back(playing); }};
   TBPlayback playback(ties, notes);
   playback.Run();
@@ -68,6 +71,8 @@ TEST_F(PlaybackRealTimeTest, AtOneThousandBeatsAMinuteOneHundredFiftyColumnsKeep
   std::vector<double> sorted = lateness;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_LT(sorted[sorted.size() / 2], TBPlayback::FrameMs + 15);
-  const auto average = [](auto from, auto to) { return std::accumulate(from, to, 0.0) / static_cast<double>(to - from); };
+  const auto average = [](auto from, auto to) {
+    return std::accumulate(from, to, 0.0) / static_cast<double>(to - from);
+  };
   EXPECT_LT(average(lateness.end() - 20, lateness.end()), average(lateness.begin(), lateness.begin() + 20) + 10);
 }

@@ -54,8 +54,9 @@ std::vector<RecordingNotes::Note> RecordingNotes::Offs() const
 }
 
 PlaybackRig::PlaybackRig()
-    : Sprites(SpriteBank::FromPictureFiles()),
-      View(Slot, Sprites), ToolBar(Slot)
+    : Sprites(SpriteBank::FromPictureFiles())
+    , View(Slot, Sprites)
+    , ToolBar(Slot)
 {
   View.SetMeasureType();
 }
@@ -85,14 +86,21 @@ void PlaybackRig::FillColumns()
     chord->AddNote(0, 7, 0);
 }
 
-TBPlayback& PlaybackRig::Play() { return Play(Notes); }
+TBPlayback& PlaybackRig::Play()
+{
+  return Play(Notes);
+}
 
 TBPlayback& PlaybackRig::Play(NoteOutput& output)
 {
-  PlaybackTies ties{Slot, View, Sprites, ToolBar,
+  PlaybackTies ties{Slot,
+                    View,
+                    Sprites,
+                    ToolBar,
                     [this](int instrument) { return Hold[static_cast<std::size_t>(instrument)]; },
                     [this](bool playing) { PlayingStates.push_back(playing); }};
-  Playback = std::make_unique<TBPlayback>(ties, output, [this] { return Now; }, Frames);
+  Playback = std::make_unique<TBPlayback>(
+      ties, output, [this] { return Now; }, Frames);
   Playback->Run();
   return *Playback;
 }

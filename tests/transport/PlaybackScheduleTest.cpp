@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int K = 110; // the clef margin of the program's own picture
-constexpr double Step = 200; // 300 bpm
+constexpr int K = 110;        // the clef margin of the program's own picture
+constexpr double Step = 200;  // 300 bpm
 constexpr double FirstDue = 5000 + K * Step / 60;
 
 }
@@ -30,7 +30,8 @@ TEST_F(PlaybackScheduleTest, NotesGoOutAHorizonAheadOnTheSameDueTimes)
     Play();
     // Handed over at Play: every column due within the horizon, and nothing else.
     const auto handed = Notes.OnTimes();
-    const auto expected = static_cast<std::size_t>(horizon >= FirstDue - 5000 ? 1 + (5000 + horizon - FirstDue) / Step : 0);
+    const auto expected =
+        static_cast<std::size_t>(horizon >= FirstDue - 5000 ? 1 + (5000 + horizon - FirstDue) / Step : 0);
     EXPECT_EQ(handed.size(), expected) << horizon;
     RunFor(1000);
     for (const double due : Notes.OnTimes())

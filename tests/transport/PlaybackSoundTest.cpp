@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int Face = 10; // rings for seconds while its key is down
+constexpr int Face = 10;  // rings for seconds while its key is down
 
 class PlaybackSoundTest : public ::testing::Test, public PlaybackSoundRig {};
 
