@@ -203,6 +203,7 @@ void Sequencer::Refresh()
 void Sequencer::SetSongIsPlaying(bool playing)
 {
   SongIsPlayingPriv = playing;
+  MidiOutput.HoldOutputAwake(playing);
   View->SongIsPlaying = playing;
   ToolBar->SongIsPlaying = playing;
   ToolBar->RefreshToolbar();

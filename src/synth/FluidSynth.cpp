@@ -80,6 +80,8 @@ int FluidSynth::LoadSoundFont(const QByteArray& path, bool reset)
 
 void FluidSynth::NoteOn(int channel, int key, int velocity)
 {
+  if (OwnOutput)
+    OwnOutput->Wake();
   if (FluidsynthPresent())
     QUAVORN_FLUID(fluid_synth_noteon)(MySynth, channel, key, velocity);
 }
@@ -94,7 +96,7 @@ void FluidSynth::ProgramSelect(int channel, unsigned soundFontID, unsigned bank,
 {
   if (FluidsynthPresent())
     QUAVORN_FLUID(fluid_synth_program_select)
-    (MySynth, channel, static_cast<int>(soundFontID), static_cast<int>(bank), static_cast<int>(preset));
+  (MySynth, channel, static_cast<int>(soundFontID), static_cast<int>(bank), static_cast<int>(preset));
 }
 
 bool FluidSynth::UnloadSoundFont(unsigned soundFontID, bool reset)
@@ -175,4 +177,10 @@ std::vector<float> FluidSynth::Render(int frames)
 double FluidSynth::ServerLatencyMs() const
 {
   return OwnOutput ? OwnOutput->LatencyMs() : -1.0;
+}
+
+void FluidSynth::HoldOutputAwake(bool held)
+{
+  if (OwnOutput)
+    OwnOutput->HoldAwake(held);
 }

@@ -54,8 +54,11 @@ public:
   // Renders frames of interleaved stereo now; for a synthesizer without audio driver.
   std::vector<float> Render(int frames);
   // What the sound server reports for the stream now: from a block rendered to its sound;
-  // negative when the output is not ours to ask (another driver, or none).
+  // negative when the output is not ours to ask (another driver, or none). Wakes a resting
+  // output: a run is about to start.
   double ServerLatencyMs() const;
+  // While a run plays, the output never rests (the run's notes wait on its clock).
+  void HoldOutputAwake(bool held);
 
   std::unique_ptr<FluidSynthSettings> Settings;
   std::unique_ptr<FluidMidiPlayer> MidiPlayer;

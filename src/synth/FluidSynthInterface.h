@@ -73,6 +73,8 @@ public:
   // reports it for our stream; with another driver, what that driver was asked to buffer; 0
   // when silent.
   double OutputLatencyMs() const;
+  // While a run plays, the output never rests.
+  void HoldOutputAwake(bool held) { FSWrapper->HoldOutputAwake(held); }
   // Renders frames of interleaved stereo now; for a facade made without audio output.
   std::vector<float> Render(int frames);
 
