@@ -71,7 +71,8 @@ Sequencer::Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInte
   layout->setSizeConstraint(QLayout::SetFixedSize);
   CreateControls();
   AddMenuHandlers();
-  PlaybackNotes = std::make_unique<SequencerNoteOutput>(MidiOutput.Sequencer());
+  PlaybackNotes =
+      std::make_unique<SequencerNoteOutput>(MidiOutput.Sequencer(), [this] { return MidiOutput.OutputLatencyMs(); });
   StopBeforeReplace = MySong.AddReplaceListener([this] { StopPlayback(); });
   Event_Open();
 }
@@ -184,6 +185,7 @@ void Sequencer::Refresh()
 void Sequencer::SetSongIsPlaying(bool playing)
 {
   SongIsPlayingPriv = playing;
+  MidiOutput.HoldOutputAwake(playing);
   View->SongIsPlaying = playing;
   ToolBar->StartStop(playing);
   ToolBar->RefreshToolbar();
@@ -283,15 +285,18 @@ void Sequencer::BottomToolBar_ChangeTempo(std::int32_t tempo)
   SetFileHasChanged(true);
 }
 
-std::int32_t Sequencer::BottomToolBar_GetTempo() { return Song().BeatsPerMinute; }
+std::int32_t Sequencer::BottomToolBar_GetTempo()
+{
+  return Song().BeatsPerMinute;
+}
 
 void Sequencer::InstrumentBar_InstrumentClicked(std::int32_t instrument)
 {
   Preview.Play(instrument, PreviewPosition, 0, PreviewVolume);
 }
 
-bool Sequencer::MainDisplay_MouseOverNoteChanged(std::int32_t x, std::int32_t y, Picture& buffer,
-                                                 std::int32_t column, std::int32_t position)
+bool Sequencer::MainDisplay_MouseOverNoteChanged(std::int32_t x, std::int32_t y, Picture& buffer, std::int32_t column,
+                                                 std::int32_t position)
 {
   if (EditMode() == 1) {
     const Chord& chord = *Song().CurChords[static_cast<std::size_t>(column)];
@@ -310,7 +315,7 @@ bool Sequencer::MainDisplay_MouseOverNoteChanged(std::int32_t x, std::int32_t y,
 }
 
 bool Sequencer::MainDisplay_SetCurInstrumentToCursorPosition(std::int32_t column, std::int32_t position,
-                                                            std::int32_t accidental)
+                                                             std::int32_t accidental)
 {
   Chord& chord = *Song().CurChords[static_cast<std::size_t>(column)];
   switch (EditMode()) {
@@ -337,8 +342,7 @@ bool Sequencer::MainDisplay_SetCurInstrumentToCursorPosition(std::int32_t column
       SetFileHasChanged(true);
     return added;
   }
-  default:
-    return false;
+  default: return false;
   }
 }
 
@@ -355,7 +359,10 @@ void Sequencer::MainDisplay_DeleteNote(bool anyInstrument, std::int32_t position
   }
 }
 
-void Sequencer::MainDisplay_AddBookmark(const ChordRef& chord, bool speedMark) { AddABookmark(chord, speedMark); }
+void Sequencer::MainDisplay_AddBookmark(const ChordRef& chord, bool speedMark)
+{
+  AddABookmark(chord, speedMark);
+}
 
 void Sequencer::AddABookmark(const ChordRef& chord, bool speedMark)
 {
@@ -434,15 +441,30 @@ void Sequencer::FileImport_Action()
   Refresh();
 }
 
-void Sequencer::FileSave_Action() { FileIO->Save(*this); }
+void Sequencer::FileSave_Action()
+{
+  FileIO->Save(*this);
+}
 
-void Sequencer::SaveAs_Action() { FileIO->SaveAs(*this); }
+void Sequencer::SaveAs_Action()
+{
+  FileIO->SaveAs(*this);
+}
 
-void Sequencer::AppleAbout_Action() { AboutWindow::Open(); }
+void Sequencer::AppleAbout_Action()
+{
+  AboutWindow::Open();
+}
 
-void Sequencer::AddBookmark_Action() { AddABookmark(Song().CurChords[0], false); }
+void Sequencer::AddBookmark_Action()
+{
+  AddABookmark(Song().CurChords[0], false);
+}
 
-void Sequencer::AddSpeedmark_Action() { AddABookmark(Song().CurChords[0], true); }
+void Sequencer::AddSpeedmark_Action()
+{
+  AddABookmark(Song().CurChords[0], true);
+}
 
 void Sequencer::CustomChannels_Action()
 {

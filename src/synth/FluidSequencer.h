@@ -10,7 +10,8 @@
 class FluidSequencer : public FluidLibraryAccess {
 public:
   // Made before the synthesizer's audio driver and deleted after it: the binding adds a timer
-  // to the synthesizer, which the audio thread walks.
+  // to the synthesizer, which the audio thread walks. FluidSynthException when the library
+  // cannot make the sequencer or bind it.
   explicit FluidSequencer(fluid_synth_t* synth);
   ~FluidSequencer();
   FluidSequencer(const FluidSequencer&) = delete;
@@ -18,12 +19,16 @@ public:
 
   // The sample clock now, in ticks.
   unsigned int Tick() const;
-  // At equal ticks the library plays note-ons after every other event.
-  void NoteOnAt(unsigned int tick, int channel, int key, int velocity);
-  void NoteOffAt(unsigned int tick, int channel, int key);
+  // At equal ticks the library plays note-ons after every other event. False when the library
+  // refused the event.
+  bool NoteOnAt(unsigned int tick, int channel, int key, int velocity);
+  bool NoteOffAt(unsigned int tick, int channel, int key);
+  // Drops every event queued for the synthesizer and not yet played.
+  void RemoveQueued();
 
 private:
-  void SendAt(unsigned int tick);
+  void Release();
+  bool SendAt(unsigned int tick);
 
   fluid_sequencer_t* MySequencer = nullptr;
   fluid_seq_id_t SynthDestination = -1;

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 
-FluidSynth::FluidSynth(AudioOutput output)
+FluidSynth::FluidSynth(AudioOutput output, const std::function<void(FluidSynthSettings&)>& configure)
 {
   TestPresence();
   Settings = std::make_unique<FluidSynthSettings>(output);
+  if (configure)
+    configure(*Settings);
   ReloadSynthesizer();
 }
 
@@ -21,6 +23,7 @@ FluidSynth::~FluidSynth()
 void FluidSynth::DeleteSynthesizer()
 {
   // Held handles prove the library was there; they are deleted whatever happened since.
+  OwnOutput.reset();
   if (MyAudioDriver)
     QUAVORN_FLUID(delete_fluid_audio_driver)(MyAudioDriver);
   MyAudioDriver = nullptr;
@@ -37,7 +40,7 @@ void FluidSynth::ReloadSynthesizer()
   if (!FluidsynthPresent())
     return;
   DeleteSynthesizer();
-  Settings->CreateSynthWithDriver(MySynth, MyAudioDriver, [this](fluid_synth_t* synth) {
+  Settings->CreateSynthWithDriver(MySynth, MyAudioDriver, OwnOutput, [this](fluid_synth_t* synth) {
     Sequencer = std::make_unique<FluidSequencer>(synth);
   });
   MidiPlayer = std::make_unique<FluidMidiPlayer>(MySynth);
@@ -70,13 +73,15 @@ int FluidSynth::LoadSoundFont(const QByteArray& path, bool reset)
     return -2;
   const int id = QUAVORN_FLUID(fluid_synth_sfload)(MySynth, path.constData(), reset ? 1 : 0);
   if (id >= 0)
-    SoundFonts.push_back(std::make_shared<FluidSoundFont>(
-        QUAVORN_FLUID(fluid_synth_get_sfont_by_id)(MySynth, id), QFile::decodeName(path)));
+    SoundFonts.push_back(std::make_shared<FluidSoundFont>(QUAVORN_FLUID(fluid_synth_get_sfont_by_id)(MySynth, id),
+                                                          QFile::decodeName(path)));
   return id;
 }
 
 void FluidSynth::NoteOn(int channel, int key, int velocity)
 {
+  if (OwnOutput)
+    OwnOutput->Wake();
   if (FluidsynthPresent())
     QUAVORN_FLUID(fluid_synth_noteon)(MySynth, channel, key, velocity);
 }
@@ -90,9 +95,8 @@ void FluidSynth::NoteOff(int channel, int key)
 void FluidSynth::ProgramSelect(int channel, unsigned soundFontID, unsigned bank, unsigned preset)
 {
   if (FluidsynthPresent())
-    QUAVORN_FLUID(fluid_synth_program_select)(MySynth, channel, static_cast<int>(soundFontID),
-                                              static_cast<int>(bank),
-                                              static_cast<int>(preset));
+    QUAVORN_FLUID(fluid_synth_program_select)
+  (MySynth, channel, static_cast<int>(soundFontID), static_cast<int>(bank), static_cast<int>(preset));
 }
 
 bool FluidSynth::UnloadSoundFont(unsigned soundFontID, bool reset)
@@ -134,8 +138,7 @@ void FluidSynth::GetProgram(int channel, unsigned& soundFontID, unsigned& bank, 
 {
   if (!FluidsynthPresent())
     return;
-  int id = static_cast<int>(soundFontID), bankNum = static_cast<int>(bank),
-      presetNum = static_cast<int>(preset);
+  int id = static_cast<int>(soundFontID), bankNum = static_cast<int>(bank), presetNum = static_cast<int>(preset);
   QUAVORN_FLUID(fluid_synth_get_program)(MySynth, channel, &id, &bankNum, &presetNum);
   soundFontID = static_cast<unsigned>(id);
   bank = static_cast<unsigned>(bankNum);
@@ -169,4 +172,15 @@ std::vector<float> FluidSynth::Render(int frames)
   if (FluidsynthPresent() && frames > 0)
     QUAVORN_FLUID(fluid_synth_write_float)(MySynth, frames, samples.data(), 0, 2, samples.data(), 1, 2);
   return samples;
+}
+
+double FluidSynth::ServerLatencyMs() const
+{
+  return OwnOutput ? OwnOutput->LatencyMs() : -1.0;
+}
+
+void FluidSynth::HoldOutputAwake(bool held)
+{
+  if (OwnOutput)
+    OwnOutput->HoldAwake(held);
 }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,9 @@
 // synthesizer they play.
 class FluidSynth : public FluidLibraryAccess {
 public:
-  // FluidSynthException when the library is missing.
-  explicit FluidSynth(AudioOutput output);
+  // FluidSynthException when the library is missing. configure sets the settings before the
+  // one synthesizer and driver are made, so that start-up builds them once.
+  explicit FluidSynth(AudioOutput output, const std::function<void(FluidSynthSettings&)>& configure = {});
   ~FluidSynth();
   FluidSynth(const FluidSynth&) = delete;
   FluidSynth& operator=(const FluidSynth&) = delete;
@@ -51,6 +53,12 @@ public:
   void SetGain(float gain);
   // Renders frames of interleaved stereo now; for a synthesizer without audio driver.
   std::vector<float> Render(int frames);
+  // What the sound server reports for the stream now: from a block rendered to its sound;
+  // negative when the output is not ours to ask (another driver, or none). Wakes a resting
+  // output: a run is about to start.
+  double ServerLatencyMs() const;
+  // While a run plays, the output never rests (the run's notes wait on its clock).
+  void HoldOutputAwake(bool held);
 
   std::unique_ptr<FluidSynthSettings> Settings;
   std::unique_ptr<FluidMidiPlayer> MidiPlayer;
@@ -60,6 +68,7 @@ public:
 protected:
   fluid_synth_t* MySynth = nullptr;
   fluid_audio_driver_t* MyAudioDriver = nullptr;
+  std::unique_ptr<PulseAudioOutput> OwnOutput;
 
 private:
   void DeleteSynthesizer();

@@ -1,5 +1,6 @@
 #include "synth/FluidSynthInterface.h"
 
+#include "common/NoteMapping.h"
 #include "common/SongConstants.h"
 #include "platform/Folders.h"
 
@@ -100,17 +101,8 @@ QString SoundFontFolderProblem(const QString& folder)
 }
 
 FluidSynthInterface::FluidSynthInterface(AudioOutput output)
-    : FSWrapper(std::make_unique<FluidSynth>(output))
+    : FSWrapper(std::make_unique<FluidSynth>(output, Configure))
 {
-  FluidSynthSettings& settings = *FSWrapper->Settings;
-  settings.Synth.set_midi_channels(32);
-  settings.Synth.set_gain(0.6);
-  settings.Synth.set_polyphony(Polyphony);
-  // 4 periods of 128 frames buffer 512 frames, 11.6 ms at 44.1 kHz: a placed note is heard
-  // at once, and four periods leave the driver room against dropouts.
-  settings.Audio.set_periods(4);
-  settings.Audio.set_period_size(128);
-  FSWrapper->ReloadSynthesizer();
 
   const QString folder = GetSoundFontFolder();
   // The names go to the library as the system spells them, so that every file can load.
@@ -129,12 +121,25 @@ FluidSynthInterface::FluidSynthInterface(AudioOutput output)
   }
 }
 
+void FluidSynthInterface::Configure(FluidSynthSettings& settings)
+{
+  settings.Synth.set_midi_channels(32);
+  settings.Synth.set_gain(0.6);
+  settings.Synth.set_polyphony(Polyphony);
+  // For the library's own drivers, where our PulseAudio output is not used: 8 periods of 256
+  // frames, 46 ms at 44.1 kHz, a placed note still heard at once while a busy machine keeps the
+  // buffer filled. (The library's PulseAudio driver asks the server for one period only.)
+  settings.Audio.set_periods(8);
+  settings.Audio.set_period_size(256);
+}
+
 void FluidSynthInterface::RepairDefaultSoundFont(const QString& damaged)
 {
   const QString name = QFileInfo(damaged).fileName();
   const QString kept = FreeNameBeside(damaged, QStringLiteral(".damaged"));
   if (!QFile::rename(damaged, kept)) {
-    DefaultSoundFontNotice = QStringLiteral("The default SoundFont “%1” is damaged and could not be replaced.").arg(name);
+    DefaultSoundFontNotice =
+        QStringLiteral("The default SoundFont “%1” is damaged and could not be replaced.").arg(name);
   } else {
     const QString restored = QDir(QFileInfo(damaged).path()).filePath(DefaultFileName());
     // Another spelling of the default may be there already, and loaded.
@@ -180,27 +185,12 @@ void FluidSynthInterface::StopNote(int channel, int key)
 
 int FluidSynthInterface::CalculateMidiNotePos(int position, int accidental)
 {
-  // Semitone steps (B to C, E to F) passed on the way up from A.
-  int steps = 0;
-  if (position == 16)
-    steps = 5;
-  else if (position >= 12)
-    steps = 4;
-  else if (position >= 9)
-    steps = 3;
-  else if (position >= 5)
-    steps = 2;
-  else if (position >= 2)
-    steps = 1;
-  const std::int64_t key = 45 + 2 * std::int64_t{position} - steps + accidental;
-  return static_cast<int>(std::clamp<std::int64_t>(key, 0, 127));
+  return NoteMapping::KeyOf(position, accidental);
 }
 
 int FluidSynthInterface::CalculateVelocity(int volume)
 {
-  // The library refuses velocities above 127, which would silence a loud column.
-  const std::int64_t square = std::int64_t{volume} * volume;
-  return static_cast<int>(std::clamp<std::int64_t>((square + 2) / 3 + 4, 1, 127));
+  return NoteMapping::VelocityOf(volume);
 }
 
 bool FluidSynthInterface::IsSoundFont(const QString& file) const
@@ -217,8 +207,7 @@ QString FluidSynthInterface::GetSoundFontName(int number, bool byID) const
 {
   if (byID) {
     const FluidSoundFont* soundFont = SoundFontWithID(static_cast<unsigned>(number));
-    return soundFont ? DisplayNameOf(*soundFont)
-                     : QStringLiteral("Error");
+    return soundFont ? DisplayNameOf(*soundFont) : QStringLiteral("Error");
   }
   const auto soundFont = GetSFont(number);
   return soundFont ? DisplayNameOf(*soundFont) : QString();
@@ -279,7 +268,8 @@ void FluidSynthInterface::GetProgram(int channel, unsigned& id, unsigned& bank, 
 
 QString FluidSynthInterface::GetLoadedSoundFont() const
 {
-  return CustomizedSoundFont ? QString::fromLatin1(SongConstants::CustomSoundFont) : GetSoundFontName(CurSoundFont, true);
+  return CustomizedSoundFont ? QString::fromLatin1(SongConstants::CustomSoundFont)
+                             : GetSoundFontName(CurSoundFont, true);
 }
 
 AddedSoundFont FluidSynthInterface::AddSoundFont(const QString& file)
@@ -325,6 +315,10 @@ bool FluidSynthInterface::AudioIsSilent() const
 
 double FluidSynthInterface::OutputLatencyMs() const
 {
+  const double server = FSWrapper->ServerLatencyMs();
+  if (server >= 0 || AudioIsSilent())
+    return std::max(server, 0.0);
+  // Another driver: what it was asked to hold, the best figure there is.
   const FluidSynthSettings& settings = *FSWrapper->Settings;
   const double rate = settings.Synth.sample_rate();
   return rate > 0 ? 1000.0 * settings.Audio.periods() * settings.Audio.period_size() / rate : 0.0;

@@ -69,9 +69,12 @@ public:
   int ActiveVoiceCount() const { return FSWrapper->ActiveVoiceCount(); }
 
   bool AudioIsSilent() const;
-  // What the audio driver is configured to buffer, in milliseconds: its periods of frames
-  // at the synthesizer's sample rate.
+  // From a note rendered now to its sound leaving the server, in milliseconds, as the server
+  // reports it for our stream; with another driver, what that driver was asked to buffer; 0
+  // when silent.
   double OutputLatencyMs() const;
+  // While a run plays, the output never rests.
+  void HoldOutputAwake(bool held) { FSWrapper->HoldOutputAwake(held); }
   // Renders frames of interleaved stereo now; for a facade made without audio output.
   std::vector<float> Render(int frames);
 
@@ -82,6 +85,8 @@ public:
 
 private:
   bool CustomizedSoundFont = false;
+  // The settings start-up makes the one synthesizer and driver from.
+  static void Configure(FluidSynthSettings& settings);
   // The SoundFonts folder, created with the default SoundFont in it when either is missing.
   static QString GetSoundFontFolder();
   static bool CopyDefaultSoundFont(const QString& target);

@@ -3,11 +3,13 @@
 #include "synth/FluidLibraryAccess.h"
 #include "synth/FluidSettingsAudio.h"
 #include "synth/FluidSettingsSynth.h"
+#include "synth/PulseAudioOutput.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include <fluidsynth.h>
 
@@ -27,6 +29,11 @@ public:
   // synthesizer while no audio thread renders it yet.
   void CreateSynthWithDriver(fluid_synth_t*& synth, fluid_audio_driver_t*& driver,
                              const std::function<void(fluid_synth_t*)>& beforeDriver = {});
+  // The same, where the PulseAudio server is first tried through an output of our own
+  // (PulseAudioOutput), which goes into ownOutput in place of a driver.
+  void CreateSynthWithDriver(fluid_synth_t*& synth, fluid_audio_driver_t*& driver,
+                             std::unique_ptr<PulseAudioOutput>& ownOutput,
+                             const std::function<void(fluid_synth_t*)>& beforeDriver);
   bool IsSettingAvailable(const char* name) const;
 
   // True when no audio driver opened at the last creation: the program then runs silently.
@@ -41,7 +48,7 @@ public:
   FluidSettingsAudio Audio;
 
 private:
-  fluid_audio_driver_t* OpenAudioDriver(fluid_synth_t* synth);
+  fluid_audio_driver_t* OpenAudioDriver(fluid_synth_t* synth, std::unique_ptr<PulseAudioOutput>* ownOutput);
   QStringList DriverOrder() const;
 
   AudioOutput Output;

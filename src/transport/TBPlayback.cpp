@@ -1,6 +1,5 @@
 #include "transport/TBPlayback.h"
 
-#include "synth/FluidSynthInterface.h"
 #include "transport/QtFrameTimer.h"
 #include "view/ColumnPainter.h"
 #include "view/PictureResources.h"
@@ -26,7 +25,6 @@ constexpr int CharacterLead = 35;
 constexpr int StillColumn = 480;
 constexpr int CharacterStill = StillColumn + CharacterLead;
 constexpr std::int32_t HighestJumpingTempo = 500;
-constexpr int Instruments = SongConstants::Instruments;
 
 double SteadyMilliseconds()
 {
@@ -39,12 +37,16 @@ SeqSprite CharacterSprite(const PictureAccessor& picture)
   return SeqSprite(*picture.Require(), 0, 0, true);
 }
 
-int Int(double value) { return static_cast<int>(value); }
+int Int(double value)
+{
+  return static_cast<int>(value);
+}
 
 }
 
 TBPlayback::TBPlayback(const PlaybackTies& ties, NoteOutput& notes)
-    : TBPlayback(ties, notes, SteadyMilliseconds, nullptr)
+    : TBPlayback(
+          ties, notes, [this] { return SteadyMilliseconds() - SoundDelayMs; }, nullptr)
 {
 }
 
@@ -54,12 +56,21 @@ TBPlayback::TBPlayback(const PlaybackTies& ties, NoteOutput& notes, Clock clock,
 }
 
 TBPlayback::TBPlayback(const PlaybackTies& ties, NoteOutput& notes, Clock clock, FrameTimer* frames)
-    : Ties(ties), Notes(notes), Milliseconds(std::move(clock)),
-      OwnFrames(frames ? nullptr : std::make_unique<QtFrameTimer>([this] { Frame(); })),
-      Frames(frames ? *frames : *OwnFrames), Song(ties.Song.Song()),
-      sTRunning1(CharacterSprite(spTumboRunning)), sTRunning2(CharacterSprite(spTumboStanding)),
-      sTjumping(CharacterSprite(spTumboJumping)), YetAnotherBuffer(0, 0), StripShift(0, 0),
-      BottomRows(0, 0), ErasePatch(0, 0)
+    : Ties(ties)
+    , Notes(notes)
+    , SoundDelayMs(notes.MeasureDelayMs())
+    , Milliseconds(std::move(clock))
+    , OwnFrames(frames ? nullptr : std::make_unique<QtFrameTimer>([this] { Frame(); }))
+    , Frames(frames ? *frames : *OwnFrames)
+    , Song(ties.Song.Song())
+    , sTRunning1(CharacterSprite(spTumboRunning))
+    , sTRunning2(CharacterSprite(spTumboStanding))
+    , sTjumping(CharacterSprite(spTumboJumping))
+    , YetAnotherBuffer(0, 0)
+    , StripShift(0, 0)
+    , BottomRows(0, 0)
+    , ErasePatch(0, 0)
+    , Schedule(notes, ties.HoldInstrument, [this] { return LoopEnabled(); })
 {
   Construct();
 }
@@ -69,7 +80,7 @@ TBPlayback::~TBPlayback()
   if (!Running)
     return;
   Frames.Cancel();
-  ReleaseSoundingKeys(Milliseconds());
+  Schedule.TakeBack(Milliseconds());
 }
 
 void TBPlayback::Construct()
@@ -115,11 +126,12 @@ void TBPlayback::Run()
   ViolinKeyVisible = true;
   OffsetChordLengths = 0;
   Offset = 0.0;
-  for (auto& notes : CurPlayingNotes)
-    notes.clear();
   lastFrameTime = Milliseconds();
   chordStartTime = lastFrameTime;
   Notes.Anchor(chordStartTime);
+  // The start column sounds as the character lands on it, K / 60 steps from now.
+  Schedule.Start(Song, CurPlayingChord, chordStartTime + K * ChordStepTime / ColumnWidth, ChordStepTime);
+  Schedule.HandOverUntil(lastFrameTime + Notes.HorizonMs());
   Running = true;
   ShowFrame();
 }
@@ -151,6 +163,7 @@ void TBPlayback::Frame()
     return;
   }
   lastFrameTime = now;
+  Schedule.HandOverUntil(lastFrameTime + Notes.HorizonMs());
   if (TumboOffset >= 0)
     CatchUp();
   UpdateState(Milliseconds());
@@ -163,11 +176,11 @@ void TBPlayback::Frame()
 
 void TBPlayback::CatchUp()
 {
-  // Every column that has come due sounds, each at its own time; never past the song's end
-  // without Loop.
-  while (!SoundedLast && ChordStepTime > 0 && ChordStepTime <= lastFrameTime - chordStartTime) {
+  // Every column that has come due moves the picture on, each at its own time; never past the
+  // song's end without Loop.
+  while (Schedule.NextDueMs() <= lastFrameTime) {
     const bool scrolling = TumboPosition == StaffScrolling;
-    SoundChord(chordStartTime + ChordStepTime);
+    PlayCurChord();
     if (scrolling)
       StripStep();
     else
@@ -175,22 +188,15 @@ void TBPlayback::CatchUp()
   }
 }
 
-void TBPlayback::SoundChord(double dueMs)
+void TBPlayback::PlayCurChord()
 {
-  // Each time round, the song starts again at its own tempo.
-  if (CurPlayingChord->ChordNumber == 0)
-    SetChordStepTime(Song->BeatsPerMinute);
-  PlayCurChord(dueMs);
-  // A speed mark sets the steps after its column, not the one that led to it.
-  chordStartTime = dueMs;
-  if (CurPlayingChord->ChordNumber < NumberOfChords() - 1) {
-    CurPlayingChord = CurPlayingChord->NextChord;
-  } else if (LoopEnabled()) {
-    CurPlayingChord = Song->FirstChord;
-  } else {
+  const PlaybackSchedule::Column column = Schedule.Take();
+  chordStartTime = column.DueMs;
+  ChordStepTime = column.StepMs;
+  CurPlayingChord = column.Next;
+  if (!CurPlayingChord) {
     SoundedLast = true;
-    EndTime = dueMs + ChordStepTime;
-    CurPlayingChord = nullptr;
+    EndTime = column.DueMs + column.StepMs;
   }
 }
 
@@ -213,7 +219,7 @@ void TBPlayback::UpdateState(double now)
       if (TumboOffset >= 0) {
         // The first column sounds as the character lands on it; the character goes on from
         // that moment, not from this frame's.
-        SoundChord(chordStartTime + K * step / ColumnWidth);
+        PlayCurChord();
         TumboOffset = (now - chordStartTime) / ChordStepTime * ColumnWidth;
       }
     }
@@ -236,9 +242,7 @@ void TBPlayback::UpdateState(double now)
       OffsetChordLengths = 0;
     }
     break;
-  case RunningOut:
-    TumboOffset = elapsed / step * ColumnWidth;
-    break;
+  case RunningOut: TumboOffset = elapsed / step * ColumnWidth; break;
   }
 }
 
@@ -272,71 +276,16 @@ void TBPlayback::StripStep()
   }
 }
 
-void TBPlayback::PlayCurChord(double dueMs)
-{
-  const Chord& c = *CurPlayingChord;
-  // An instrument's earlier keys end where its next note starts.
-  for (int i = 0; i < c.NumberOfNotes(); ++i) {
-    const std::int32_t v = c.Instrument(i);
-    if (v < 0 || ChannelOf(v) < 0)
-      continue;
-    auto& keys = CurPlayingNotes[static_cast<std::size_t>(v)];
-    for (const int key : keys) {
-      Notes.NoteOff(dueMs, v, key);
-      SoundingKeys[static_cast<std::size_t>(v)].reset(static_cast<std::size_t>(key));
-    }
-    keys.clear();
-  }
-  for (int i = 0; i < c.NumberOfNotes(); ++i) {
-    const std::int32_t v = c.Instrument(i);
-    const int channel = ChannelOf(v);
-    if (channel < 0)
-      continue;
-    const int key = FluidSynthInterface::CalculateMidiNotePos(c.NotePosition(i), c.SharpFlat(i));
-    auto& sounding = SoundingKeys[static_cast<std::size_t>(channel)];
-    if (v < 0) {
-      // A mute mark releases its own pitch, sounding or not.
-      Notes.NoteOff(dueMs, channel, key);
-      sounding.reset(static_cast<std::size_t>(key));
-      continue;
-    }
-    Notes.NoteOn(dueMs, channel, key, FluidSynthInterface::CalculateVelocity(c.Volume));
-    sounding.set(static_cast<std::size_t>(key));
-    if (!(Ties.HoldInstrument && Ties.HoldInstrument(channel)))
-      CurPlayingNotes[static_cast<std::size_t>(channel)].push_back(key);
-  }
-  if (c.Bookmark > 0)
-    SetChordStepTime(c.Bookmark);
-}
-
-int TBPlayback::ChannelOf(std::int32_t instrument)
-{
-  const std::int32_t channel = instrument < 0 ? -1 - instrument : instrument;
-  return channel < Instruments ? channel : -1;
-}
-
-void TBPlayback::ReleaseSoundingKeys(double atMs)
-{
-  for (int channel = 0; channel < Instruments; ++channel) {
-    auto& keys = SoundingKeys[static_cast<std::size_t>(channel)];
-    for (std::size_t key = 0; key < keys.size() && keys.any(); ++key) {
-      if (keys.test(key)) {
-        Notes.NoteOff(atMs, channel, static_cast<int>(key));
-        keys.reset(key);
-      }
-    }
-    CurPlayingNotes[static_cast<std::size_t>(channel)].clear();
-  }
-}
-
 void TBPlayback::EndRun(bool byItself)
 {
   Running = false;
   Frames.Cancel();
-  // The keys still sounding end with the run: after the last column's beat, or now.
-  ReleaseSoundingKeys(byItself ? EndTime : Milliseconds());
+  // At the song's end the schedule has released every key with the last beat; after Stop,
+  // whatever is queued is taken back and the keys end now.
   if (byItself)
     Song->SetCurrentFirstChord(0);
+  else
+    Schedule.TakeBack(Milliseconds());
   Ties.SetSongIsPlaying(false);
   Ties.BottomToolBar.Refresh();
   Ties.MainDisplay.RefreshAll();
@@ -351,8 +300,8 @@ void TBPlayback::AddNextChord()
   StripShift.DrawPicture(strip, 0, 0, StripShift.Width(), ViewHeight, K + ColumnWidth, 0);
   strip.DrawPicture(StripShift, K, 0);
   const std::int32_t beats = std::max(Song->MeasureLength, 1);
-  strip.DrawPicture(*MeasureBackground, newColumn, 0, ColumnWidth, ViewHeight,
-                    ColumnWidth * (c.ChordNumber % beats), 0);
+  strip.DrawPicture(*MeasureBackground, newColumn, 0, ColumnWidth, ViewHeight, ColumnWidth * (c.ChordNumber % beats),
+                    0);
   strip.DrawPicture(BottomRows, newColumn, BottomRowsTop);
 
   // The new column's anchor is the strip's last pixel column; a mute mark shows no sign here.

@@ -5,13 +5,12 @@
 #include "platform/Picture.h"
 #include "transport/FrameTimer.h"
 #include "transport/NoteOutput.h"
+#include "transport/PlaybackSchedule.h"
 #include "transport/TBToolBar.h"
 #include "view/SeqSprite.h"
 #include "view/SpriteBank.h"
 #include "view/TBGraphics.h"
 
-#include <array>
-#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,8 +31,10 @@ struct PlaybackTies {
 // One run of the song: sounds its columns at the song's tempo and its speed marks while the
 // running character crosses a scrolling copy of the staff drawn over the score view.
 // It lives on the main thread: each frame is one call from the event loop, at least 20 ms after
-// the one before, and the notes of a column go out stamped with the column's own due time, so
-// their timing does not depend on when the frame came.
+// the one before. What sounds when is the schedule's: it hands each column's notes to the
+// output, stamped with the column's own due time, up to the output's horizon ahead, so their
+// timing does not depend on when the frame came. The picture follows what is heard: its clock
+// keeps behind by what the output holds.
 class TBPlayback {
 public:
   enum TumboPositions : std::int32_t { RunningIn = 0, StaffScrolling = 1, RunningOut = 2 };
@@ -44,7 +45,8 @@ public:
 
   // Sets the playing state and builds the strip from the start column on. A song shorter than
   // the strip is first lengthened with empty columns, as moving the window would.
-  // Frames come from a precise timer and the clock is the system's steady clock.
+  // Frames come from a precise timer and the clock is the system's steady clock, less what the
+  // output holds.
   TBPlayback(const PlaybackTies& ties, NoteOutput& notes);
   // With the clock and the frames in the caller's hand.
   TBPlayback(const PlaybackTies& ties, NoteOutput& notes, Clock clock, FrameTimer& frames);
@@ -91,12 +93,9 @@ private:
   void CatchUp();
   void UpdateState(double now);
   void StripStep();
-  // Sounds the next column at its due time and moves on to the one after it.
-  void SoundChord(double dueMs);
-  void PlayCurChord(double dueMs);
-  // The channel of a note or mute mark's instrument value; -1 for a value no instrument has.
-  static int ChannelOf(std::int32_t instrument);
-  void ReleaseSoundingKeys(double atMs);
+  // The picture moves on to the column that sounds now: the schedule handed its notes over.
+  void PlayCurChord();
+  static int ChannelOf(std::int32_t instrument) { return PlaybackSchedule::ChannelOf(instrument); }
   void EndRun(bool byItself);
 
   void AddNextChord();
@@ -106,6 +105,8 @@ private:
 
   PlaybackTies Ties;
   NoteOutput& Notes;
+  // What the output holds, measured once as the run is made.
+  double SoundDelayMs = 0.0;
   Clock Milliseconds;
   std::unique_ptr<FrameTimer> OwnFrames;
   FrameTimer& Frames;
@@ -134,11 +135,7 @@ private:
   ChordRef CurPlayingChord;
   bool ViolinKeyVisible = true;
   std::int32_t OffsetChordLengths = 0;
-  // Per instrument, the keys that its next note cuts.
-  std::array<std::vector<int>, SongConstants::Instruments> CurPlayingNotes;
-  // Per instrument, every key started and not yet released, held ones too: the run's end
-  // releases them.
-  std::array<std::bitset<128>, SongConstants::Instruments> SoundingKeys;
+  PlaybackSchedule Schedule;
 
   double lastFrameTime = 0.0;
   double chordStartTime = 0.0;

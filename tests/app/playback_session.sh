@@ -36,19 +36,32 @@ wait "$recorder" 2>/dev/null
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Quavorn - Beat" ] || fail "the title reads \"$title\": playing changed the song"
 
-# Onsets: a sample above a tenth of the loudest after 100 ms below it.
+# Onsets: a sample above a tenth of the loudest after 100 ms below it. Dropouts: runs of exact
+# digital silence of 2 ms or more in the first 80 ms of a note, where the sound never rests; a
+# busy machine may cause one now and then, more is a fault.
 sox "$work/recorded.wav" -t dat -c 1 "$work/recorded.dat" 2>/dev/null || fail "sox could not read the recording"
-awk -v want="$notes" -v interval="$interval" -v slack=100 -v typical=30 '
+awk -v want="$notes" -v interval="$interval" -v slack=100 -v typical=30 -v dropouts_allowed=3 '
   !/^;/ { t[n] = $1; v = $2 < 0 ? -$2 : $2; a[n++] = v; if (v > peak) peak = v }
   END {
     if (peak < 0.001) { print "FAILED: the recording is silent"; exit 1 }
     last = -1
     for (i = 0; i < n; i++) {
       if (a[i] <= peak / 10) continue
-      if (last < 0 || t[i] - last > 0.1) onset[count++] = t[i]
+      if (last < 0 || t[i] - last > 0.1) { onsetAt[count] = i; onset[count++] = t[i] }
       last = t[i]
     }
-    printf "peak %.3f, %d onsets heard, %d expected\n", peak, count, want
+    dropouts = 0
+    for (k = 0; k < count; k++) {
+      run = 0
+      for (i = onsetAt[k]; i < n && t[i] - onset[k] < 0.08; i++) {
+        if (a[i] == 0) { run++; continue }
+        if (run >= 88) dropouts++
+        run = 0
+      }
+      if (run >= 88) dropouts++
+    }
+    printf "peak %.3f, %d onsets heard, %d expected, %d dropouts (allowed %d)\n", peak, count, want, dropouts, dropouts_allowed
+    if (dropouts > dropouts_allowed) { print "FAILED: the sound dropped out"; exit 1 }
     if (count != want) { print "FAILED: the notes heard are not the notes played"; exit 1 }
     # Every interval within a loose bound (a busy machine delays a buffer now and then), and
     # the median one close: the tempo itself is right.

@@ -1,7 +1,5 @@
 #include "PlaybackFixture.h"
 
-#include "transport/SequencerNoteOutput.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -28,6 +26,7 @@ public:
     Handed.push_back(SteadyMs());
   }
   void NoteOff(double, int, int) override {}
+  void TakeBack(double) override {}
 
   std::vector<double> Due;
   std::vector<double> Handed;
@@ -45,7 +44,11 @@ TEST_F(PlaybackRealTimeTest, AtOneThousandBeatsAMinuteOneHundredFiftyColumnsKeep
   LengthenTo(150);
   FillColumns();
   TimedNotes notes;
-  PlaybackTies ties{Slot, View, Sprites, ToolBar, [](int) { return false; },
+  PlaybackTies ties{Slot,
+                    View,
+                    Sprites,
+                    ToolBar,
+                    [](int) { return false; },
                     [this](bool playing) { PlayingStates.push_back(playing); }};
   TBPlayback playback(ties, notes);
   playback.Run();
@@ -61,13 +64,15 @@ TEST_F(PlaybackRealTimeTest, AtOneThousandBeatsAMinuteOneHundredFiftyColumnsKeep
     EXPECT_NEAR(notes.Due[i] - notes.Due[0], 60.0 * static_cast<double>(i), 1e-6) << i;
     lateness.push_back(notes.Handed[i] - notes.Due[i]);
   }
-  // Never early; most notes handed over within the look-ahead, so they sound on time; and no
+  // Never early; most notes handed over within a frame and the timer's lateness; and no
   // drift: the last columns come no later after their due times than the first ones. A busy
   // machine may delay a frame now and then, so the bounds look at the typical note.
   EXPECT_GE(*std::min_element(lateness.begin(), lateness.end()), 0);
   std::vector<double> sorted = lateness;
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_LT(sorted[sorted.size() / 2], SequencerNoteOutput::LookAheadMs);
-  const auto average = [](auto from, auto to) { return std::accumulate(from, to, 0.0) / static_cast<double>(to - from); };
+  EXPECT_LT(sorted[sorted.size() / 2], TBPlayback::FrameMs + 15);
+  const auto average = [](auto from, auto to) {
+    return std::accumulate(from, to, 0.0) / static_cast<double>(to - from);
+  };
   EXPECT_LT(average(lateness.end() - 20, lateness.end()), average(lateness.begin(), lateness.begin() + 20) + 10);
 }

@@ -21,6 +21,20 @@ void RecordingNotes::NoteOff(double dueMs, int channel, int key)
     Forward->NoteOff(dueMs, channel, key);
 }
 
+void RecordingNotes::TakeBack(double nowMs)
+{
+  std::vector<Note> dropped;
+  std::erase_if(Notes, [&](const Note& note) {
+    if (note.At <= nowMs)
+      return false;
+    dropped.push_back(note);
+    return true;
+  });
+  TakenBack.push_back(dropped);
+  if (Forward)
+    Forward->TakeBack(nowMs);
+}
+
 std::vector<double> RecordingNotes::OnTimes() const
 {
   std::vector<double> times;
@@ -40,8 +54,9 @@ std::vector<RecordingNotes::Note> RecordingNotes::Offs() const
 }
 
 PlaybackRig::PlaybackRig()
-    : Sprites(SpriteBank::FromPictureFiles()),
-      View(Slot, Sprites), ToolBar(Slot)
+    : Sprites(SpriteBank::FromPictureFiles())
+    , View(Slot, Sprites)
+    , ToolBar(Slot)
 {
   View.SetMeasureType();
 }
@@ -71,14 +86,21 @@ void PlaybackRig::FillColumns()
     chord->AddNote(0, 7, 0);
 }
 
-TBPlayback& PlaybackRig::Play() { return Play(Notes); }
+TBPlayback& PlaybackRig::Play()
+{
+  return Play(Notes);
+}
 
 TBPlayback& PlaybackRig::Play(NoteOutput& output)
 {
-  PlaybackTies ties{Slot, View, Sprites, ToolBar,
+  PlaybackTies ties{Slot,
+                    View,
+                    Sprites,
+                    ToolBar,
                     [this](int instrument) { return Hold[static_cast<std::size_t>(instrument)]; },
                     [this](bool playing) { PlayingStates.push_back(playing); }};
-  Playback = std::make_unique<TBPlayback>(ties, output, [this] { return Now; }, Frames);
+  Playback = std::make_unique<TBPlayback>(
+      ties, output, [this] { return Now; }, Frames);
   Playback->Run();
   return *Playback;
 }

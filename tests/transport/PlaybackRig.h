@@ -27,12 +27,20 @@ public:
   void Anchor(double nowMs) override;
   void NoteOn(double dueMs, int channel, int key, int velocity) override;
   void NoteOff(double dueMs, int channel, int key) override;
+  // The output's own, when it hands on.
+  double MeasureDelayMs() override { return Forward ? Forward->MeasureDelayMs() : 0.0; }
+  double HorizonMs() const override { return Forward ? Forward->HorizonMs() : Horizon; }
+  // Drops the notes recorded as due after nowMs, as an output drops what it has queued.
+  void TakeBack(double nowMs) override;
   // The due times of the note-ons, in the order handed over.
   std::vector<double> OnTimes() const;
   std::vector<Note> Offs() const;
 
   std::vector<double> AnchoredAt;
   std::vector<Note> Notes;
+  // What each TakeBack dropped, in order.
+  std::vector<std::vector<Note>> TakenBack;
+  double Horizon = 0.0;
   NoteOutput* Forward = nullptr;
 };
 

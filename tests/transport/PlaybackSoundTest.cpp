@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int Face = 10; // rings for seconds while its key is down
+constexpr int Face = 10;  // rings for seconds while its key is down
 
 class PlaybackSoundTest : public ::testing::Test, public PlaybackSoundRig {};
 
@@ -32,8 +32,34 @@ TEST_F(PlaybackSoundTest, EveryColumnStartsOnItsIdealTimeWithinTwoMilliseconds)
   ASSERT_EQ(due.size(), 30u);
   ASSERT_EQ(heard.size(), due.size()) << testing::PrintToString(heard);
   EXPECT_LT(Onsets::LargestGridError(due, heard), 2.0);
-  // The grid sits the look-ahead and a block or two after the notes were due.
-  EXPECT_NEAR(heard[0] - (due[0] - start), SequencerNoteOutput::LookAheadMs, 5);
+  // The grid sits where the notes were due, within a block or two.
+  EXPECT_NEAR(heard[0] - (due[0] - start), 0, 5);
+}
+
+TEST_F(PlaybackSoundTest, WithALargeOutputBufferAndStallsEveryColumnIsHeardOnItsTimeAsThePictureShowsIt)
+{
+  // The output holds 150 ms: the synthesizer renders that far ahead of what is heard.
+  constexpr double Buffer = 150;
+  SequencerNoteOutput output(MidiOutput.Sequencer(), [] { return Buffer; });
+  Record(Buffer);
+  Song().BeatsPerMinute = 600;
+  StandAloneNotes(40);
+  Notes.Forward = &output;
+  const double start = Now;
+  Play(Notes);
+  // The main thread stalls for a quarter of a second every half second.
+  for (int frame = 0; Playback->IsRunning() && frame < 1000; ++frame)
+    NextFrame(frame % 25 == 24 ? 250 : TBPlayback::FrameMs);
+  ASSERT_FALSE(Playback->IsRunning());
+  Record(500);
+
+  const auto due = Notes.OnTimes();
+  // A sample rendered at t ms is heard Buffer later, when the picture's clock reads start + t.
+  const auto heard = Onsets::Aligned(Left, SampleRate);
+  ASSERT_EQ(due.size(), 20u);
+  ASSERT_EQ(heard.size(), due.size()) << testing::PrintToString(heard);
+  EXPECT_LT(Onsets::LargestGridError(due, heard), 2.0);
+  EXPECT_NEAR(heard[0] - (due[0] - start), 0, 5);
 }
 
 TEST_F(PlaybackSoundTest, AMuteMarkAfterANoteOfTheSameKeySilencesItInThatColumn)
