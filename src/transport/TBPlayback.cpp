@@ -265,13 +265,14 @@ void TBPlayback::StripStep()
       CurChord = CurChord->NextChord;
       reachedEnd = CurChord->ChordNumber == n - 1;
       // The editor's window trails the strip by ten columns.
-      if (CurChord->ChordNumber > startChordNumber + 10 && Song->CurChords[13]->ChordNumber < n - 1)
+      if (CurChord->ChordNumber > startChordNumber + 10 &&
+          Song->CurChords[TumboSong::VisibleChords - 1]->ChordNumber < n - 1)
         Song->MoveCurrentFirstChord(1);
     }
     AddNextChord();
   } else {
     ++OffsetChordLengths;
-    if (Song->CurChords[13]->ChordNumber < n - 1)
+    if (Song->CurChords[TumboSong::VisibleChords - 1]->ChordNumber < n - 1)
       Song->MoveCurrentFirstChord(1);
   }
 }
