@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built program as a user would: under a private X server and a private PulseAudio
 # server, it opens a song named on the command line, clicks a note into the staff and checks
-# that the title shows the modified mark and that the note reached the audio server.
+# that the title shows the modified mark and that the note reached the audio server; then,
+# after a silence, that another note clicked is heard too.
 #   user_session.sh <quavorn executable> <song file>
 set -u
 
@@ -14,7 +15,8 @@ start_x_server
 start_audio_server
 # Small fragments: what the server holds back from the recorder is lost when it stops.
 nice -n -10 parec --latency-msec=20 -d cap.monitor --file-format=wav "$work/recorded.wav" &
-started+=($!)
+recorder=$!
+started+=($recorder)
 
 cp "$song" "$work/Tune.qvn"
 nice -n -10 "$program" "$work/Tune.qvn" >"$work/program.log" 2>&1 &
@@ -35,6 +37,24 @@ echo "title after the click: $(xdotool getwindowname "$window")"
 # The note rings for about a second; give the recorder time to take it. A column of volume 8
 # sounds soft; with no sound at all the recording stays empty (amplitude 0).
 sleep 2.5
+kill "$recorder"
+wait "$recorder" 2>/dev/null
+
+heard() {
+  amplitude=$(sox "$1" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
+  echo "recorded maximum amplitude: $amplitude"
+  awk -v a="$amplitude" 'BEGIN { exit !(a > 0.0005) }'
+}
+heard "$work/recorded.wav" || fail "no sound reached the audio server"
+
+# After some silence the output rests; the next note clicked wakes it and is heard.
+sleep 3
+nice -n -10 parec --latency-msec=20 -d cap.monitor --file-format=wav "$work/after-rest.wav" &
+recorder=$!
+started+=($recorder)
+sleep 0.5
+xdotool mousemove --window "$window" $((110 + 60 * 6 + 30)) $((menu + 50 + 313 - 15 * 7)) click 1
+sleep 2
 
 # Ctrl+Q on an untouched song quits at once, with exit status 0; a sanitized build checks for
 # leaks on the way out, setting aside what the system's libraries keep for the whole process.
@@ -51,8 +71,5 @@ status=$?
 [ "$status" = 0 ] || { sed 's/^/  quit: /' "$work/quit.log"; fail "the program quit with exit status $status"; }
 echo "Ctrl+Q: exit status 0"
 stop_started
-
-amplitude=$(sox "$work/recorded.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
-echo "recorded maximum amplitude: $amplitude"
-awk -v a="$amplitude" 'BEGIN { exit !(a > 0.0005) }' || fail "no sound reached the audio server"
+heard "$work/after-rest.wav" || fail "a note clicked after a silence was not heard"
 echo "PASSED"
