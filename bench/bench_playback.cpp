@@ -1,6 +1,6 @@
 #include "transport/PlaybackSoundRig.h"
 
-#include "model/NoteMapping.h"
+#include "common/NoteMapping.h"
 #include "synth/FluidSynthInterface.h"
 #include "transport/TBPlayback.h"
 
