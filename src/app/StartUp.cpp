@@ -14,7 +14,8 @@ int RunQuavorn(QApplication& application, const std::function<void(const QString
   QuavornFileTypes::Initialize();
   std::unique_ptr<App> app;
   try {
-    app = std::make_unique<App>();
+    app = std::make_unique<App>(AudioOutput::Device, App::SynthesizerBuild::Beside);
+    app->WaitForLibrary();
   } catch (const std::exception& error) {
     const QString message = QString::fromUtf8(error.what());
     std::fprintf(stderr, "%s\n", qPrintable(message));

@@ -10,8 +10,10 @@ int main(int argc, char* argv[])
   // Under a file-size limit every write, a SoundFont copy too, then fails with the system's
   // reason instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  // The menu bar stays in the window on every desktop; asking the desktop for a global menu
+  // first would cost a D-Bus connection on the way to the window.
+  QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication application(argc, argv);
-  return RunQuavorn(application, [](const QString& message) {
-    QMessageBox::critical(nullptr, QStringLiteral("Quavorn"), message);
-  });
+  return RunQuavorn(application,
+                    [](const QString& message) { QMessageBox::critical(nullptr, QStringLiteral("Quavorn"), message); });
 }

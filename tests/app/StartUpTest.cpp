@@ -1,12 +1,13 @@
 #include "AppFixture.h"
 
 #include "app/PlainCanvas.h"
+#include "app/SFMenuItem.h"
 #include "app/StartUp.h"
 #include "synth/FluidLibraryAccess.h"
 #include "view/PictureAccessor.h"
-#include "app/SFMenuItem.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -79,7 +80,8 @@ TEST_F(StartUpTest, MenusReadAsDesigned)
     QStringList texts;
   };
   const MenuCase menus[] = {
-      {"FileMenu", "&File",
+      {"FileMenu",
+       "&File",
        {"New", "Open...", "Import TBC file...", "-", "Save", "Save As...", "-", "About Quavorn", "-", "&Quit"}},
       {"EditMenu", "&Edit", {"&Undo", "-", "Add Bookmark", "Add Speedmark"}},
       {"SoundFontMenu", "SoundFonts", {"TumboOriginal", "Custom...", "-", "Add SoundFont"}}};
@@ -96,12 +98,18 @@ TEST_F(StartUpTest, MenusReadAsDesigned)
     const char* item;
     QKeySequence keys;
   };
-  const Shortcut shortcuts[] = {{"FileNew", QKeySequence("Ctrl+N")},         {"FileOpen", QKeySequence("Ctrl+O")},
-                                {"FileImport", QKeySequence("Ctrl+I")},      {"FileSave", QKeySequence("Ctrl+S")},
-                                {"SaveAs", QKeySequence("Ctrl+Shift+S")},    {"FileQuit", QKeySequence("Ctrl+Q")},
-                                {"EditUndo", QKeySequence("Ctrl+Z")},        {"AddBookmark", QKeySequence("Ctrl+B")},
-                                {"AddSpeedmark", QKeySequence("Ctrl+Shift+B")}, {"AppleAbout", QKeySequence()},
-                                {"CustomChannels", QKeySequence()},          {"AddSoundFont", QKeySequence()}};
+  const Shortcut shortcuts[] = {{"FileNew", QKeySequence("Ctrl+N")},
+                                {"FileOpen", QKeySequence("Ctrl+O")},
+                                {"FileImport", QKeySequence("Ctrl+I")},
+                                {"FileSave", QKeySequence("Ctrl+S")},
+                                {"SaveAs", QKeySequence("Ctrl+Shift+S")},
+                                {"FileQuit", QKeySequence("Ctrl+Q")},
+                                {"EditUndo", QKeySequence("Ctrl+Z")},
+                                {"AddBookmark", QKeySequence("Ctrl+B")},
+                                {"AddSpeedmark", QKeySequence("Ctrl+Shift+B")},
+                                {"AppleAbout", QKeySequence()},
+                                {"CustomChannels", QKeySequence()},
+                                {"AddSoundFont", QKeySequence()}};
   for (const Shortcut& shortcut : shortcuts)
     EXPECT_EQ(Item(shortcut.item).shortcut(), shortcut.keys) << shortcut.item;
 }
@@ -183,6 +191,60 @@ TEST_F(StartUpTest, IgnoresAHandedOverDocumentThatDoesNotExist)
   Program->Event_OpenDocument(Files.File("Missing.qvn"));
   EXPECT_EQ(ShownTitle(), "Quavorn - Untitled*");
   EXPECT_TRUE(Sheets.errors.empty());
+}
+
+// The program's own start-up builds the synthesizer beside the window: the window comes first,
+// and whatever needs the synthesizer before it is ready waits for it and finds start-up done.
+class StartUpBeside : public ::testing::Test {
+protected:
+  TemporaryDataHome DataHome;
+  FakeSheets Sheets;
+  App Program{AudioOutput::Offline, App::SynthesizerBuild::Beside};
+
+  QStringList SoundFontMenuTexts() { return MenuTexts(*Program.FirstWin->Menus().Menu("SoundFontMenu")); }
+  QStringList SoundFontMenuChecks() { return CheckedTexts(*Program.FirstWin->Menus().Menu("SoundFontMenu")); }
+};
+
+TEST_F(StartUpBeside, ShowsTheWindowBeforeTheSynthesizerIsThereThenFillsTheMenu)
+{
+  // Nothing has waited for the synthesizer yet: the window was made without it.
+  EXPECT_FALSE(Program.MidiOutput->IsBuilt());
+  Program.Show();
+  EXPECT_TRUE(Program.FirstWin->isVisible());
+  QElapsedTimer waited;
+  waited.start();
+  while (!Program.MidiOutput->IsBuilt() && waited.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(Program.MidiOutput->IsBuilt()) << "the event loop finishes start-up";
+  EXPECT_EQ(SoundFontMenuTexts(), (QStringList{"TumboOriginal", "Custom...", "-", "Add SoundFont"}));
+  EXPECT_EQ(SoundFontMenuChecks(), QStringList{"TumboOriginal"});
+}
+
+TEST_F(StartUpBeside, ANotePlacedAtOnceSoundsWithTheDefaultSoundFontsInstrument)
+{
+  Program.Show();
+  const int key = Program.MidiOutput->PlayNote(5, 7, 0, 15);
+  EXPECT_EQ(SoundFontMenuChecks(), QStringList{"TumboOriginal"});
+  unsigned id = 0, bank = 0, preset = 0;
+  Program.MidiOutput->GetProgram(5, id, bank, preset);
+  EXPECT_EQ(Program.MidiOutput->GetSoundFontName(static_cast<int>(id), true), "TumboOriginal");
+  EXPECT_EQ(preset, 5u) << "the channel plays its own instrument, not the library's first preset";
+  EXPECT_GT(Rms(Program.MidiOutput->Render(4410)), 0.001);
+  Program.MidiOutput->StopNote(5, key);
+}
+
+TEST_F(StartUpBeside, ADocumentHandedOverAtOnceFindsItsSoundFont)
+{
+  Program.FirstWin->UseSheets(Sheets);
+  Program.Show();
+  TempFolder files;
+  const QString file = files.File("Handed.qvn");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUAVORN_TEST_DATA "/songs/WorkedExample.qvn"), file));
+  Program.Event_OpenDocument(file);
+  EXPECT_TRUE(Sheets.errors.empty()) << Sheets.errors.front().message.toStdString();
+  EXPECT_EQ(Program.FirstWin->FileIO->SFile, file);
+  EXPECT_EQ(SoundFontMenuChecks(), QStringList{"TumboOriginal"});
+  EXPECT_EQ(Program.MidiOutput->GetLoadedSoundFont(), "TumboOriginal");
 }
 
 // What start-up reports, and its status, when it cannot build what the program needs.
