@@ -4,6 +4,7 @@
 #include "model/SongConstants.h"
 #include "platform/Folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,11 @@ FluidSynthInterface::FluidSynthInterface(AudioOutput output)
 FluidSynthInterface::FluidSynthInterface(AudioOutput output, std::function<void()> whenBuilt)
     : WhenBuilt(std::move(whenBuilt))
 {
+  // What the worker would otherwise write while this thread reads it: the program's path,
+  // which Qt keeps on first use without a lock, and the environment, where trying JACK must
+  // not start a server.
+  QCoreApplication::applicationDirPath();
+  qputenv("JACK_NO_START_SERVER", "1");
   auto library = std::make_shared<std::promise<void>>();
   LibraryAnswer = library->get_future().share();
   Building = std::async(std::launch::async, [this, output, library] {
