@@ -262,7 +262,7 @@ void BM_StartUpToVisibleWindow(benchmark::State& state)
     std::fprintf(stderr, "could not remove %s\n", folder);
 }
 
-BENCHMARK(BM_StartUpToVisibleWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_StartUpToVisibleWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 }
 
