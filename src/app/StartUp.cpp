@@ -1,10 +1,13 @@
 #include "app/StartUp.h"
 
 #include "app/App.h"
+#include "app/Sequencer.h"
 #include "model/QuavornFileTypes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <exception>
@@ -23,16 +26,27 @@ int RunQuavorn(QApplication& application, const std::function<void(const QString
     return 1;
   }
   app->Show();
-  // The document the system hands over: the one argument after the program's own.
+  // The document the system hands over: the one argument after the program's own. It opens
+  // once the window has painted, since opening waits for the synthesizer, which may still be
+  // on its way; a window never exposed (another workspace) does not hold it back for long.
   const QStringList arguments = application.arguments();
   if (arguments.size() > 1) {
-    QTimer::singleShot(0, &application, [&app, file = arguments.at(1)] {
+    auto* painted = new QTimer(&application);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(painted, &QTimer::timeout, &application, [&app, painted, waited, file = arguments.at(1)] {
+      const QWindow* window = app->FirstWin->windowHandle();
+      if (window && !window->isExposed() && waited.elapsed() < 1000)
+        return;
+      painted->stop();
+      painted->deleteLater();
       try {
         app->Event_OpenDocument(file);
       } catch (const std::exception& error) {
         std::fprintf(stderr, "Quavorn: %s\n", error.what());
       }
     });
+    painted->start(5);
   }
   return application.exec();
 }
