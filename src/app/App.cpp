@@ -1,8 +1,8 @@
 #include "app/App.h"
 
 #include "app/MainMenu.h"
-#include "app/SoundFontMenu.h"
 #include "app/Sequencer.h"
+#include "app/SoundFontMenu.h"
 #include "synth/FluidSynthInterface.h"
 
 #include <QCoreApplication>
@@ -12,14 +12,17 @@
 
 #include <cstdio>
 
-App::App(AudioOutput output)
+App::App(AudioOutput output, SynthesizerBuild build)
     : Sprites(SpriteBank::FromPictureFiles())
-    , MidiOutput(std::make_unique<FluidSynthInterface>(output))
+    , MidiOutput(build == SynthesizerBuild::First
+                     ? std::make_unique<FluidSynthInterface>(output)
+                     : std::make_unique<FluidSynthInterface>(output, [this] { SynthesizerBuilt(); }))
 {
   auto menuBar = std::make_unique<MainMenu>();
   SoundFonts = new SoundFontMenu(*menuBar->Menu(QStringLiteral("SoundFontMenu")),
                                  menuBar->Item(QStringLiteral("CustomChannels")), *MidiOutput);
-  SoundFonts->AddStartUpItems();
+  if (build == SynthesizerBuild::First)
+    SoundFonts->AddStartUpItems();
   FirstWin = std::make_unique<Sequencer>(MySong, Sprites, *MidiOutput, *SoundFonts, menuBar.release());
   // A secondary window may still be open: the run ends with the main window.
   FirstWin->QuitApplication = [] { QCoreApplication::quit(); };
@@ -30,6 +33,25 @@ App::~App() = default;
 void App::Show()
 {
   FirstWin->show();
+  if (MidiOutput->IsBuilt())
+    ShowStartUpNotices();
+}
+
+void App::WaitForLibrary()
+{
+  MidiOutput->WaitForLibrary();
+}
+
+void App::SynthesizerBuilt()
+{
+  SoundFonts->AddStartUpItems();
+  // Before the window shows, Show tells.
+  if (FirstWin && FirstWin->isVisible())
+    ShowStartUpNotices();
+}
+
+void App::ShowStartUpNotices()
+{
   if (MidiOutput->AudioIsSilent())
     ShowNotice(FluidSynthSettings::SilenceMessage());
   if (!MidiOutput->StartUpNotice().isEmpty())
@@ -38,8 +60,8 @@ void App::Show()
 
 void App::ShowNotice(const QString& message)
 {
-  auto* notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Quavorn"), message, QMessageBox::Ok,
-                                 FirstWin.get());
+  auto* notice =
+      new QMessageBox(QMessageBox::Information, QStringLiteral("Quavorn"), message, QMessageBox::Ok, FirstWin.get());
   notice->setAttribute(Qt::WA_DeleteOnClose);
   notice->setWindowModality(Qt::NonModal);
   notice->show();

@@ -17,10 +17,16 @@ class SoundFontMenu;
 // menu and the main window. The window and its controls get references to what they use.
 class App {
 public:
-  // Builds, in this order, the 23 sprites, the facade, one SoundFonts-menu item per loaded
-  // SoundFont (the default one checked and selected) and the main window, not yet shown.
-  // Throws MissingPictureException or FluidSynthException, which the user must see.
-  explicit App(AudioOutput output = AudioOutput::Device);
+  // When the synthesizer is built: before the window, or beside it on a worker thread, so that
+  // the window shows without waiting for the library, the sound server or the SoundFonts.
+  enum class SynthesizerBuild { First, Beside };
+
+  // Builds the 23 sprites, the facade, one SoundFonts-menu item per loaded SoundFont (the
+  // default one checked and selected) and the main window, not yet shown. Built beside, the
+  // SoundFont items come once the synthesizer is there: from the event loop, or at the first
+  // use of the synthesizer, which waits for it. Throws MissingPictureException or
+  // FluidSynthException (built beside: from WaitForLibrary), which the user must see.
+  explicit App(AudioOutput output = AudioOutput::Device, SynthesizerBuild build = SynthesizerBuild::First);
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -28,6 +34,8 @@ public:
   // Shows the main window; says once, without waiting for an answer, when there is no sound
   // and when start-up had to put the default SoundFont back.
   void Show();
+  // Returns once the synthesizer library is found; FluidSynthException when it is missing.
+  void WaitForLibrary();
   // Opens a song file handed to the program, without asking about unsaved changes; a file
   // that does not exist is ignored with a line on stderr.
   void Event_OpenDocument(const QString& file);
@@ -41,6 +49,9 @@ public:
   std::unique_ptr<Sequencer> FirstWin;
 
 private:
+  // What start-up does once the synthesizer is built.
+  void SynthesizerBuilt();
+  void ShowStartUpNotices();
   // A message beside the main window that waits for no answer.
   void ShowNotice(const QString& message);
 };

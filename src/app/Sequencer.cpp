@@ -71,8 +71,6 @@ Sequencer::Sequencer(SongSlot& mySong, const SpriteBank& sprites, FluidSynthInte
   layout->setSizeConstraint(QLayout::SetFixedSize);
   CreateControls();
   AddMenuHandlers();
-  PlaybackNotes =
-      std::make_unique<SequencerNoteOutput>(MidiOutput.Sequencer(), [this] { return MidiOutput.OutputLatencyMs(); });
   StopBeforeReplace = MySong.AddReplaceListener([this] { StopPlayback(); });
   Event_Open();
 }
@@ -217,6 +215,10 @@ void Sequencer::BottomToolBar_PlayClicked()
                           [this](int instrument) { return Instruments->HoldInstrument(instrument); },
                           [this](bool playing) { SetSongIsPlaying(playing); }};
   Playback.reset();
+  // Made at the first run, not with the window: the synthesizer may still be on its way.
+  if (!PlaybackNotes)
+    PlaybackNotes =
+        std::make_unique<SequencerNoteOutput>(MidiOutput.Sequencer(), [this] { return MidiOutput.OutputLatencyMs(); });
   Playback = std::make_unique<TBPlayback>(ties, *PlaybackNotes);
   Playback->Run();
 }

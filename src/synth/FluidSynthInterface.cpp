@@ -4,6 +4,7 @@
 #include "common/SongConstants.h"
 #include "platform/Folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,9 +102,71 @@ QString SoundFontFolderProblem(const QString& folder)
 }
 
 FluidSynthInterface::FluidSynthInterface(AudioOutput output)
-    : FSWrapper(std::make_unique<FluidSynth>(output, Configure))
 {
+  Build(output, {});
+}
 
+FluidSynthInterface::FluidSynthInterface(AudioOutput output, std::function<void()> whenBuilt)
+    : WhenBuilt(std::move(whenBuilt))
+{
+  // What the worker would otherwise write while this thread reads it: the program's path,
+  // which Qt keeps on first use without a lock, and the environment, where trying JACK must
+  // not start a server.
+  QCoreApplication::applicationDirPath();
+  qputenv("JACK_NO_START_SERVER", "1");
+  auto library = std::make_shared<std::promise<void>>();
+  LibraryAnswer = library->get_future().share();
+  Building = std::async(std::launch::async, [this, output, library] {
+    bool answered = false;
+    try {
+      Build(output, [&] {
+        answered = true;
+        library->set_value();
+      });
+    } catch (...) {
+      if (!answered)
+        library->set_exception(std::current_exception());
+      throw;
+    }
+    // The main thread finishes the start-up as soon as it is free; a facade gone by then
+    // takes the message with it.
+    QMetaObject::invokeMethod(
+        MainThread.get(), [this] { Built(); }, Qt::QueuedConnection);
+  });
+}
+
+FluidSynthInterface::~FluidSynthInterface()
+{
+  // The worker writes into this object until it ends.
+  if (Building.valid())
+    Building.wait();
+}
+
+void FluidSynthInterface::WaitForLibrary()
+{
+  if (LibraryAnswer.valid())
+    LibraryAnswer.get();
+}
+
+FluidSynth& FluidSynthInterface::Built() const
+{
+  if (Building.valid()) {
+    // Done before whenBuilt runs: it uses the facade.
+    std::future<void> building = std::move(Building);
+    building.get();
+    if (WhenBuilt)
+      std::exchange(WhenBuilt, {})();
+  }
+  return *FSWrapper;
+}
+
+void FluidSynthInterface::Build(AudioOutput output, const std::function<void()>& libraryFound)
+{
+  FSWrapper = std::make_unique<FluidSynth>(output, [&](FluidSynthSettings& settings) {
+    Configure(settings);
+    if (libraryFound)
+      libraryFound();
+  });
   const QString folder = GetSoundFontFolder();
   // The names go to the library as the system spells them, so that every file can load.
   const QByteArray folderPath = QFile::encodeName(folder) + '/';
@@ -161,26 +224,26 @@ void FluidSynthInterface::RepairDefaultSoundFont(const QString& damaged)
 int FluidSynthInterface::PlayNote(int channel, int position, int accidental, int volume)
 {
   const int key = CalculateMidiNotePos(position, accidental);
-  FSWrapper->NoteOn(channel, key, CalculateVelocity(volume));
+  Built().NoteOn(channel, key, CalculateVelocity(volume));
   return key;
 }
 
 void FluidSynthInterface::SelectSoundFont(int id)
 {
   for (int channel = 0; channel < SongConstants::Instruments; ++channel)
-    FSWrapper->ProgramSelect(channel, static_cast<unsigned>(id), 0, static_cast<unsigned>(channel));
+    Built().ProgramSelect(channel, static_cast<unsigned>(id), 0, static_cast<unsigned>(channel));
   CustomizedSoundFont = false;
   CurSoundFont = id;
 }
 
 void FluidSynthInterface::StopNote(int channel, int position, int accidental)
 {
-  FSWrapper->NoteOff(channel, CalculateMidiNotePos(position, accidental));
+  Built().NoteOff(channel, CalculateMidiNotePos(position, accidental));
 }
 
 void FluidSynthInterface::StopNote(int channel, int key)
 {
-  FSWrapper->NoteOff(channel, key);
+  Built().NoteOff(channel, key);
 }
 
 int FluidSynthInterface::CalculateMidiNotePos(int position, int accidental)
@@ -195,12 +258,12 @@ int FluidSynthInterface::CalculateVelocity(int volume)
 
 bool FluidSynthInterface::IsSoundFont(const QString& file) const
 {
-  return FSWrapper->IsSoundFont(file);
+  return Built().IsSoundFont(file);
 }
 
 int FluidSynthInterface::GetSoundFontUBound() const
 {
-  return static_cast<int>(FSWrapper->SoundFonts.size()) - 1;
+  return static_cast<int>(Built().SoundFonts.size()) - 1;
 }
 
 QString FluidSynthInterface::GetSoundFontName(int number, bool byID) const
@@ -242,7 +305,7 @@ std::shared_ptr<FluidSoundFont> FluidSynthInterface::GetSFont(int index) const
 {
   if (index < 0 || index > GetSoundFontUBound())
     return nullptr;
-  return FSWrapper->SoundFonts[static_cast<std::size_t>(index)];
+  return Built().SoundFonts[static_cast<std::size_t>(index)];
 }
 
 int FluidSynthInterface::GetSoundFontByName(const QString& name) const
@@ -258,12 +321,12 @@ int FluidSynthInterface::GetSoundFontByName(const QString& name) const
 
 void FluidSynthInterface::SetProgram(int channel, unsigned id, unsigned bank, unsigned preset)
 {
-  FSWrapper->ProgramSelect(channel, id, bank, preset);
+  Built().ProgramSelect(channel, id, bank, preset);
 }
 
 void FluidSynthInterface::GetProgram(int channel, unsigned& id, unsigned& bank, unsigned& preset) const
 {
-  FSWrapper->GetProgram(channel, id, bank, preset);
+  Built().GetProgram(channel, id, bank, preset);
 }
 
 QString FluidSynthInterface::GetLoadedSoundFont() const
@@ -294,7 +357,7 @@ AddedSoundFont FluidSynthInterface::AddSoundFont(const QString& file)
     return Refused(QStringLiteral("“%1” could not be copied into the SoundFonts folder.").arg(name));
   if (!madeCopy && !SameContent(file, copy))
     return Refused(QStringLiteral("A different SoundFont named “%1” is already in the SoundFonts folder.").arg(name));
-  const int id = FSWrapper->LoadSoundFont(copy, false);
+  const int id = Built().LoadSoundFont(copy, false);
   if (id < 0) {
     if (madeCopy)
       QFile::remove(copy);
@@ -310,23 +373,23 @@ QString FluidSynthInterface::DisplayName(const QString& fileName)
 
 bool FluidSynthInterface::AudioIsSilent() const
 {
-  return FSWrapper->Settings->AudioIsSilent();
+  return Built().Settings->AudioIsSilent();
 }
 
 double FluidSynthInterface::OutputLatencyMs() const
 {
-  const double server = FSWrapper->ServerLatencyMs();
+  const double server = Built().ServerLatencyMs();
   if (server >= 0 || AudioIsSilent())
     return std::max(server, 0.0);
   // Another driver: what it was asked to hold, the best figure there is.
-  const FluidSynthSettings& settings = *FSWrapper->Settings;
+  const FluidSynthSettings& settings = *Built().Settings;
   const double rate = settings.Synth.sample_rate();
   return rate > 0 ? 1000.0 * settings.Audio.periods() * settings.Audio.period_size() / rate : 0.0;
 }
 
 std::vector<float> FluidSynthInterface::Render(int frames)
 {
-  return FSWrapper->Render(frames);
+  return Built().Render(frames);
 }
 
 QString FluidSynthInterface::GetSoundFontFolder()
@@ -350,7 +413,7 @@ bool FluidSynthInterface::CopyDefaultSoundFont(const QString& target)
 
 const FluidSoundFont* FluidSynthInterface::SoundFontWithID(unsigned id) const
 {
-  for (const auto& soundFont : FSWrapper->SoundFonts) {
+  for (const auto& soundFont : Built().SoundFonts) {
     if (soundFont->GetID() == id)
       return soundFont.get();
   }

@@ -4,8 +4,11 @@
 #include "synth/FluidSoundFont.h"
 #include "synth/FluidSynth.h"
 
+#include <QObject>
 #include <QString>
 
+#include <functional>
+#include <future>
 #include <memory>
 
 // The one object through which the program makes sound and manages SoundFonts. Instrument n
@@ -17,6 +20,20 @@ public:
   // Configures the synthesizer and loads every SoundFont of the SoundFonts folder.
   // FluidSynthException when the library is missing.
   explicit FluidSynthInterface(AudioOutput output = AudioOutput::Device);
+  // The same work on a thread of its own, so that the window need not wait for the library's
+  // dependencies, the sound server or the SoundFonts. whenBuilt then runs once on the main
+  // thread: from the event loop as the work ends, or earlier at the first call that needs the
+  // synthesizer, which waits for it.
+  FluidSynthInterface(AudioOutput output, std::function<void()> whenBuilt);
+  ~FluidSynthInterface();
+  FluidSynthInterface(const FluidSynthInterface&) = delete;
+  FluidSynthInterface& operator=(const FluidSynthInterface&) = delete;
+
+  // Returns once the library is found, long before the synthesizer is built; throws
+  // FluidSynthException when it is missing, as the constructor above does.
+  void WaitForLibrary();
+  // Whether the synthesizer is built and whenBuilt has run.
+  bool IsBuilt() const { return !Building.valid(); }
 
   // Voices enough that none is stolen while every instrument is held at the fastest tempo with
   // sustaining presets; the library's default of 256 is not.
@@ -61,12 +78,12 @@ public:
   static QString DisplayName(const QString& fileName);
   // What start-up did to the SoundFonts folder that the user must hear of (a damaged default
   // SoundFont put back); empty when there is nothing to tell.
-  const QString& StartUpNotice() const { return DefaultSoundFontNotice; }
+  const QString& StartUpNotice() const { return Built(), DefaultSoundFontNotice; }
 
   // Notes timed on the synthesizer's sample clock; nullptr without the library.
-  FluidSequencer* Sequencer() const { return FSWrapper->Sequencer.get(); }
+  FluidSequencer* Sequencer() const { return Built().Sequencer.get(); }
   // Voices sounding now, releasing ones included.
-  int ActiveVoiceCount() const { return FSWrapper->ActiveVoiceCount(); }
+  int ActiveVoiceCount() const { return Built().ActiveVoiceCount(); }
 
   bool AudioIsSilent() const;
   // From a note rendered now to its sound leaving the server, in milliseconds, as the server
@@ -74,7 +91,7 @@ public:
   // when silent.
   double OutputLatencyMs() const;
   // While a run plays, the output never rests.
-  void HoldOutputAwake(bool held) { FSWrapper->HoldOutputAwake(held); }
+  void HoldOutputAwake(bool held) { Built().HoldOutputAwake(held); }
   // Renders frames of interleaved stereo now; for a facade made without audio output.
   std::vector<float> Render(int frames);
 
@@ -85,6 +102,12 @@ public:
 
 private:
   bool CustomizedSoundFont = false;
+  // Makes the synthesizer and loads the SoundFonts folder; libraryFound runs as soon as the
+  // library is known to be there.
+  void Build(AudioOutput output, const std::function<void()>& libraryFound);
+  // The wrapper, once built; the first call after a build on the worker waits for it and runs
+  // whenBuilt.
+  FluidSynth& Built() const;
   // The settings start-up makes the one synthesizer and driver from.
   static void Configure(FluidSynthSettings& settings);
   // The SoundFonts folder, created with the default SoundFont in it when either is missing.
@@ -99,4 +122,10 @@ private:
   std::unique_ptr<FluidSynth> FSWrapper;
   int CurSoundFont = 0;
   QString DefaultSoundFontNotice;
+  // While the worker builds: its result, the library's answer and what runs after.
+  mutable std::future<void> Building;
+  std::shared_future<void> LibraryAnswer;
+  mutable std::function<void()> WhenBuilt;
+  // Carries the worker's word that it is done to the main thread; gone with the facade.
+  std::unique_ptr<QObject> MainThread = std::make_unique<QObject>();
 };

@@ -5,6 +5,7 @@
 #include "view/PictureAccessor.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -208,6 +209,60 @@ TEST(DocumentPath, NamesAFileByItsBytesOrSaysWhyItCannot)
     EXPECT_EQ(reason.contains(QStringLiteral("its name is not valid UTF-8; nothing was opened.")), c.refused)
         << reason.toStdString();
   }
+}
+
+// The program's own start-up builds the synthesizer beside the window: the window comes first,
+// and whatever needs the synthesizer before it is ready waits for it and finds start-up done.
+class StartUpBeside : public ::testing::Test {
+protected:
+  TemporaryDataHome DataHome;
+  FakeSheets Sheets;
+  App Program{AudioOutput::Offline, App::SynthesizerBuild::Beside};
+
+  QStringList SoundFontMenuTexts() { return MenuTexts(*Program.FirstWin->Menus().Menu("SoundFontMenu")); }
+  QStringList SoundFontMenuChecks() { return CheckedTexts(*Program.FirstWin->Menus().Menu("SoundFontMenu")); }
+};
+
+TEST_F(StartUpBeside, ShowsTheWindowBeforeTheSynthesizerIsThereThenFillsTheMenu)
+{
+  // Nothing has waited for the synthesizer yet: the window was made without it.
+  EXPECT_FALSE(Program.MidiOutput->IsBuilt());
+  Program.Show();
+  EXPECT_TRUE(Program.FirstWin->isVisible());
+  QElapsedTimer waited;
+  waited.start();
+  while (!Program.MidiOutput->IsBuilt() && waited.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(Program.MidiOutput->IsBuilt()) << "the event loop finishes start-up";
+  EXPECT_EQ(SoundFontMenuTexts(), (QStringList{"TumboOriginal", "Custom...", "-", "Add SoundFont"}));
+  EXPECT_EQ(SoundFontMenuChecks(), QStringList{"TumboOriginal"});
+}
+
+TEST_F(StartUpBeside, ANotePlacedAtOnceSoundsWithTheDefaultSoundFontsInstrument)
+{
+  Program.Show();
+  const int key = Program.MidiOutput->PlayNote(5, 7, 0, 15);
+  EXPECT_EQ(SoundFontMenuChecks(), QStringList{"TumboOriginal"});
+  unsigned id = 0, bank = 0, preset = 0;
+  Program.MidiOutput->GetProgram(5, id, bank, preset);
+  EXPECT_EQ(Program.MidiOutput->GetSoundFontName(static_cast<int>(id), true), "TumboOriginal");
+  EXPECT_EQ(preset, 5u) << "the channel plays its own instrument, not the library's first preset";
+  EXPECT_GT(Rms(Program.MidiOutput->Render(4410)), 0.001);
+  Program.MidiOutput->StopNote(5, key);
+}
+
+TEST_F(StartUpBeside, ADocumentHandedOverAtOnceFindsItsSoundFont)
+{
+  Program.FirstWin->UseSheets(Sheets);
+  Program.Show();
+  TempFolder files;
+  const QString file = files.File("Handed.qvn");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUAVORN_TEST_DATA "/songs/WorkedExample.qvn"), file));
+  Program.Event_OpenDocument(file);
+  EXPECT_TRUE(Sheets.errors.empty()) << Sheets.errors.front().message.toStdString();
+  EXPECT_EQ(Program.FirstWin->FileIO->SFile, file);
+  EXPECT_EQ(SoundFontMenuChecks(), QStringList{"TumboOriginal"});
+  EXPECT_EQ(Program.MidiOutput->GetLoadedSoundFont(), "TumboOriginal");
 }
 
 // What start-up reports, and its status, when it cannot build what the program needs.

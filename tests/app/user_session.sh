@@ -24,6 +24,11 @@ started+=($!)
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quavorn - Tune$' | head -n1)
 [ -n "$window" ] || fail "no window titled \"Quavorn - Tune\" appeared"
+# The program opens its sound stream beside the window, just before the song opens; a note in the
+# stream's first moments can miss the recorder while the sink starts up.
+sink_running() { pactl list short sinks | grep -q "cap.*RUNNING"; }
+wait_for 100 sink_running || fail "the program's sound stream never started"
+sleep 0.2
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 960 ] || fail "the window is $WIDTH pixels wide, not 960"
 menu=$((HEIGHT - 540))
