@@ -3,6 +3,7 @@
 #include "synth/FluidLibraryAccess.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include <fluidsynth.h>
@@ -70,4 +71,6 @@ private:
   // Steady-clock milliseconds of the last sound or wake; the write callback compares.
   std::atomic<double> LastActiveMs{0.0};
   bool AskedPriority = false;
+  // Write callbacks so far; read and written with the main loop locked.
+  std::uint64_t Writes = 0;
 };
