@@ -45,9 +45,6 @@ public:
   // rendered sound.
   void HoldAwake(bool held);
 
-  // Whether the stream rests now (for tests and benchmarks of the idle cost).
-  bool Resting() const { return Corked; }
-
 private:
   PulseAudioOutput(fluid_synth_t* synth, int sampleRate);
   bool Connect();
