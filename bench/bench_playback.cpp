@@ -113,8 +113,11 @@ QString WriteMidi(int notes)
   event({0xC0 | CarChannel, CarChannel});
   const int key = NoteMapping::KeyOf(NotePosition, 0);
   const int velocity = NoteMapping::VelocityOf(Volume);
+  // A second of run-in: the player starts the file as it opens its driver, and a note played
+  // before the stream runs steadily would move the grid.
+  constexpr int RunInBeats = Tempo / 60;
   for (int i = 0; i < notes; ++i) {
-    delta(Division);
+    delta(i == 0 ? RunInBeats * Division : Division);
     event({0x90 | CarChannel, key, velocity});
     delta(Division);
     event({0x80 | CarChannel, key, 0});
@@ -270,7 +273,7 @@ void PlayRecorded(benchmark::State& state, int notes, int busy, int bufferMs)
     run = Session(QStringLiteral("play"), QStringLiteral(QUAVORN_PROGRAM), song, songMs / 1000 + 1, busy, bufferMs,
                   recording);
     heard = Listen(ReadRecording(recording), NoteIntervalMs);
-    floorRun = Session(QStringLiteral("play"), FloorPlayer(), midi, songMs / 1000 + 0.5, busy, bufferMs, recording);
+    floorRun = Session(QStringLiteral("play"), FloorPlayer(), midi, songMs / 1000 + 1.5, busy, bufferMs, recording);
     floor = Listen(ReadRecording(recording), NoteIntervalMs);
     state.SetIterationTime(run["wall_ms"] / 1000);
   }
