@@ -113,8 +113,11 @@ QString WriteMidi(int notes)
   event({0xC0 | CarChannel, CarChannel});
   const int key = NoteMapping::KeyOf(NotePosition, 0);
   const int velocity = NoteMapping::VelocityOf(Volume);
+  // A second of run-in: the player starts the file as it opens its driver, and a note played
+  // before the stream runs steadily would move the grid.
+  constexpr int RunInBeats = Tempo / 60;
   for (int i = 0; i < notes; ++i) {
-    delta(Division);
+    delta(i == 0 ? RunInBeats * Division : Division);
     event({0x90 | CarChannel, key, velocity});
     delta(Division);
     event({0x80 | CarChannel, key, 0});
@@ -148,16 +151,17 @@ QString FloorPlayer()
 }
 
 // One run of playback_run.sh; its "name value" lines.
-std::map<std::string, double> Session(const QString& kind, const QString& player, const QString& file,
-                                      double seconds, int busy, int bufferMs, const QString& recording)
+std::map<std::string, double> Session(const QString& kind, const QString& player, const QString& file, double seconds,
+                                      int busy, int bufferMs, const QString& recording)
 {
   QProcess run;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("FIRST_SOUND"), QCoreApplication::applicationFilePath() + QStringLiteral(" --first-sound"));
+  environment.insert(QStringLiteral("FIRST_SOUND"),
+                     QCoreApplication::applicationFilePath() + QStringLiteral(" --first-sound"));
   run.setProcessEnvironment(environment);
-  run.start(QStringLiteral(QUAVORN_BENCH_DIR "/playback_run.sh"),
-            {kind, player, file, QString::number(seconds), QString::number(busy), QString::number(bufferMs),
-             recording});
+  run.start(
+      QStringLiteral(QUAVORN_BENCH_DIR "/playback_run.sh"),
+      {kind, player, file, QString::number(seconds), QString::number(busy), QString::number(bufferMs), recording});
   run.waitForFinished(static_cast<int>(seconds * 1000) + 120000);
   std::map<std::string, double> values;
   for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
@@ -269,7 +273,7 @@ void PlayRecorded(benchmark::State& state, int notes, int busy, int bufferMs)
     run = Session(QStringLiteral("play"), QStringLiteral(QUAVORN_PROGRAM), song, songMs / 1000 + 1, busy, bufferMs,
                   recording);
     heard = Listen(ReadRecording(recording), NoteIntervalMs);
-    floorRun = Session(QStringLiteral("play"), FloorPlayer(), midi, songMs / 1000 + 0.5, busy, bufferMs, recording);
+    floorRun = Session(QStringLiteral("play"), FloorPlayer(), midi, songMs / 1000 + 1.5, busy, bufferMs, recording);
     floor = Listen(ReadRecording(recording), NoteIntervalMs);
     state.SetIterationTime(run["wall_ms"] / 1000);
   }
@@ -292,6 +296,7 @@ void PlayRecorded(benchmark::State& state, int notes, int busy, int bufferMs)
   state.counters["floor_cpu_percent"] = cpu(floorRun);
   state.counters["buffer_ms"] = run["buffer_ms"];
   state.counters["floor_buffer_ms"] = floorRun["buffer_ms"];
+  state.counters["busy_loops"] = busy;
   state.counters["load"] = run["load"];
 }
 
@@ -349,9 +354,10 @@ void BM_NoteToSound(benchmark::State& state)
   const QString song = WriteSong(4);
   for (auto _ : state) {
     run = Session(QStringLiteral("preview"), QStringLiteral(QUAVORN_PROGRAM), song, 0, 0, 0, {});
-    output = Session(QStringLiteral("preview"),
-                     QStringLiteral("synth:") + QCoreApplication::applicationFilePath() + QStringLiteral(" --play-notes"),
-                     {}, 0, 0, 0, {});
+    output =
+        Session(QStringLiteral("preview"),
+                QStringLiteral("synth:") + QCoreApplication::applicationFilePath() + QStringLiteral(" --play-notes"),
+                {}, 0, 0, 0, {});
     floorRun = Session(QStringLiteral("preview"), FloorPlayer(), {}, 0, 0, 0, {});
     state.SetIterationTime(run["rested_ms"] / 1000);
   }
@@ -399,7 +405,9 @@ int FirstSound()
 // The floor of a playing song: a 20 ms precise timer that copies a view-sized picture out of a
 // strip, paints a sprite on it and repaints the widget.
 struct BareFrames {
-  BareFrames() : Strip(1130, 377, QImage::Format_RGB32), Sprite(40, 42, QImage::Format_ARGB32)
+  BareFrames()
+      : Strip(1130, 377, QImage::Format_RGB32)
+      , Sprite(40, 42, QImage::Format_ARGB32)
   {
     Strip.fill(0xFFC8E8E0);
     Sprite.fill(0xFF804020);

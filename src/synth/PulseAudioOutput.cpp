@@ -237,6 +237,11 @@ void PulseAudioOutput::Uncork()
   Await(pa.pa_stream_flush(Stream, &PulseAudioOutput::OnDone, this));
   Await(pa.pa_stream_cork(Stream, 0, &PulseAudioOutput::OnDone, this));
   Corked = false;
+  // Until the buffer is filled again, the latency the server reports is not the one the run's
+  // notes will meet.
+  const std::uint64_t written = Writes;
+  while (Writes == written && PA_STREAM_IS_GOOD(pa.pa_stream_get_state(Stream)))
+    pa.pa_threaded_mainloop_wait(Loop);
 }
 
 void PulseAudioOutput::OnWrite(pa_stream*, std::size_t bytes, void* self)
@@ -275,6 +280,8 @@ void PulseAudioOutput::Write(std::size_t bytes)
     pa.pa_stream_write(Stream, data, static_cast<std::size_t>(frames) * FrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
     bytes -= static_cast<std::size_t>(frames) * FrameBytes;
   }
+  ++Writes;
+  pa.pa_threaded_mainloop_signal(Loop, 0);
 }
 
 void PulseAudioOutput::AskRealTimePriority()

@@ -3,6 +3,7 @@
 #include "synth/FluidLibraryAccess.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include <fluidsynth.h>
@@ -44,9 +45,6 @@ public:
   // rendered sound.
   void HoldAwake(bool held);
 
-  // Whether the stream rests now (for tests and benchmarks of the idle cost).
-  bool Resting() const { return Corked; }
-
 private:
   PulseAudioOutput(fluid_synth_t* synth, int sampleRate);
   bool Connect();
@@ -70,4 +68,6 @@ private:
   // Steady-clock milliseconds of the last sound or wake; the write callback compares.
   std::atomic<double> LastActiveMs{0.0};
   bool AskedPriority = false;
+  // Write callbacks so far; read and written with the main loop locked.
+  std::uint64_t Writes = 0;
 };
