@@ -13,10 +13,9 @@ int main(int argc, char* argv[])
   // The menu bar stays in the window on every desktop; asking the desktop for a global menu
   // first would cost a D-Bus connection on the way to the window.
   QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    QuavornApplication application(argc, argv);
+  QuavornApplication application(argc, argv);
   // The document's name as the bytes it is: QApplication's own arguments are decoded text.
   const QByteArray document = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-  return RunQuavorn(application, document, [](const QString& message) {
-    QMessageBox::critical(nullptr, QStringLiteral("Quavorn"), message);
-  });
+  return RunQuavorn(application, document,
+                    [](const QString& message) { QMessageBox::critical(nullptr, QStringLiteral("Quavorn"), message); });
 }

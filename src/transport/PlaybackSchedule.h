@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Chord.h"
 #include "common/SongConstants.h"
+#include "model/Chord.h"
 #include "model/TumboSong.h"
 #include "transport/NoteOutput.h"
 
