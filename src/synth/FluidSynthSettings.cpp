@@ -28,24 +28,26 @@ FluidSynthSettings::~FluidSynthSettings()
 void FluidSynthSettings::CreateSynthWithDriver(fluid_synth_t*& synth, fluid_audio_driver_t*& driver,
                                                const std::function<void(fluid_synth_t*)>& beforeDriver)
 {
-  if (!FluidsynthPresent())
-    return;
-  synth = QUAVORN_FLUID(new_fluid_synth)(MySettings);
-  if (beforeDriver)
-    beforeDriver(synth);
-  driver = Output == AudioOutput::Device ? OpenAudioDriver(synth, nullptr) : nullptr;
+  CreateSynth(synth, driver, nullptr, beforeDriver);
 }
 
 void FluidSynthSettings::CreateSynthWithDriver(fluid_synth_t*& synth, fluid_audio_driver_t*& driver,
                                                std::unique_ptr<PulseAudioOutput>& ownOutput,
                                                const std::function<void(fluid_synth_t*)>& beforeDriver)
 {
+  CreateSynth(synth, driver, &ownOutput, beforeDriver);
+}
+
+void FluidSynthSettings::CreateSynth(fluid_synth_t*& synth, fluid_audio_driver_t*& driver,
+                                     std::unique_ptr<PulseAudioOutput>* ownOutput,
+                                     const std::function<void(fluid_synth_t*)>& beforeDriver)
+{
   if (!FluidsynthPresent())
     return;
   synth = QUAVORN_FLUID(new_fluid_synth)(MySettings);
   if (beforeDriver)
     beforeDriver(synth);
-  driver = Output == AudioOutput::Device ? OpenAudioDriver(synth, &ownOutput) : nullptr;
+  driver = Output == AudioOutput::Device ? OpenAudioDriver(synth, ownOutput) : nullptr;
 }
 
 bool FluidSynthSettings::IsSettingAvailable(const char* name) const

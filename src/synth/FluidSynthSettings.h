@@ -48,6 +48,9 @@ public:
   FluidSettingsAudio Audio;
 
 private:
+  // Both creations: ownOutput is null where our own output is not to be tried.
+  void CreateSynth(fluid_synth_t*& synth, fluid_audio_driver_t*& driver, std::unique_ptr<PulseAudioOutput>* ownOutput,
+                   const std::function<void(fluid_synth_t*)>& beforeDriver);
   fluid_audio_driver_t* OpenAudioDriver(fluid_synth_t* synth, std::unique_ptr<PulseAudioOutput>* ownOutput);
   QStringList DriverOrder() const;
 
