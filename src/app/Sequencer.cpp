@@ -184,7 +184,7 @@ void Sequencer::SetSongIsPlaying(bool playing)
 {
   SongIsPlayingPriv = playing;
   MidiOutput.HoldOutputAwake(playing);
-  View->SongIsPlaying = playing;
+  View->SetSongIsPlaying(playing);
   ToolBar->StartStop(playing);
   ToolBar->RefreshToolbar();
 }

@@ -165,7 +165,7 @@ void TBGraphics::RefreshAll()
 
 void TBGraphics::Paint()
 {
-  if (!SongIsPlaying)
+  if (!Playing)
     RefreshAll();
 }
 
@@ -286,7 +286,7 @@ void TBGraphics::ShowTempoText(int column, std::int32_t tempo)
 
 void TBGraphics::MouseMove(int x, int y)
 {
-  if (SongIsPlaying)
+  if (Playing)
     return;
   const bool topStrip = y <= TopStripHoverEnd;
   const bool margin = x < MarginWidth();
@@ -353,7 +353,7 @@ void TBGraphics::HoverNote(int x, int y)
 
 bool TBGraphics::MouseDown(int x, int y)
 {
-  if (SongIsPlaying)
+  if (Playing)
     return false;
   const int accidental = Accidental();
   const bool rightClick = IsContextualClick() && !ControlKey();
@@ -404,7 +404,7 @@ bool TBGraphics::MouseDown(int x, int y)
 
 void TBGraphics::MouseDrag(int, int y)
 {
-  if (SongIsPlaying || y < VolumePressTop || !MousePressed)
+  if (Playing || y < VolumePressTop || !MousePressed)
     return;
   const std::int32_t volume = VolumeAt(y);
   if (VolumeChangeChord == -1) {

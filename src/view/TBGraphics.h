@@ -53,7 +53,8 @@ public:
 
   // Set by the window while the playback draws on the view: paint, moves, presses and drags
   // are then ignored.
-  bool SongIsPlaying = false;
+  bool SongIsPlaying() const { return Playing; }
+  void SetSongIsPlaying(bool playing) { Playing = playing; }
 
   // Events; one without a handler does nothing and a Boolean one then answers false.
   // (x, y) of the hovered note's anchor, the buffer to draw the preview into, column,
@@ -106,6 +107,7 @@ private:
   int LastChordIndex = -1;
   int LastNotePosition = -1;
   Picture WholeBackground;
+  bool Playing = false;
   bool MousePressed = false;
   int VolumeChangeChord = 0;
   int LastSharpFlat = 0;

@@ -32,7 +32,7 @@ protected:
   }
   bool Playing()
   {
-    return Window().SongIsPlaying() || View().SongIsPlaying || Bar().SongIsPlaying() ||
+    return Window().SongIsPlaying() || View().SongIsPlaying() || Bar().SongIsPlaying() ||
            (Window().SongPlayback() && Window().SongPlayback()->IsRunning());
   }
 };
@@ -41,7 +41,7 @@ TEST_F(PlaybackWiringTest, PlayPutsTheWindowInItsPlayingStateAndStopEndsIt)
 {
   ASSERT_NO_FATAL_FAILURE(Play());
   EXPECT_TRUE(Window().SongIsPlaying());
-  EXPECT_TRUE(View().SongIsPlaying);
+  EXPECT_TRUE(View().SongIsPlaying());
   EXPECT_TRUE(Bar().SongIsPlaying());
   // While playing, only Stop acts.
   ClickBar(200, 40);
@@ -55,7 +55,7 @@ TEST_F(PlaybackWiringTest, PlayPutsTheWindowInItsPlayingStateAndStopEndsIt)
   ClickBar(30, 40);
   QTRY_VERIFY_WITH_TIMEOUT(!Playing(), 5000);
   // The first visible column is where the run left it, and the view is the editor's again.
-  EXPECT_FALSE(View().SongIsPlaying);
+  EXPECT_FALSE(View().SongIsPlaying());
 }
 
 TEST_F(PlaybackWiringTest, EveryCommandThatDropsTheSongStopsThePlaybackFirst)

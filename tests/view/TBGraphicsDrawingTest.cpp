@@ -467,19 +467,19 @@ TEST_F(ScoreViewDrawing, PaintIsIgnoredWhileASongPlaysButRefreshAllIsNot)
   QCoreApplication::processEvents();
   const Picture before = Screen();
   Song->CurChords[3]->AddNote(4, 6, 0);
-  View->SongIsPlaying = true;
+  View->SetSongIsPlaying(true);
   View->Refresh();
   View->repaint();
   EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {}));
 
-  View->SongIsPlaying = false;
+  View->SetSongIsPlaying(false);
   View->Refresh();
   View->repaint();
   const Picture painted = Screen();
   EXPECT_FALSE(ChangesOnlyInside(before, painted, {}));
 
   Song->CurChords[3]->AddNote(5, 10, 0);
-  View->SongIsPlaying = true;
+  View->SetSongIsPlaying(true);
   View->RefreshAll();
   EXPECT_FALSE(ChangesOnlyInside(painted, Screen(), {}));
 }

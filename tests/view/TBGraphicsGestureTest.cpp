@@ -194,7 +194,7 @@ TEST_F(ScoreViewGestures, AVolumeDragOverAColumnKeepsToThatColumn)
 TEST_F(ScoreViewGestures, NothingReactsWhileASongPlaysButTheReleaseEndsAVolumeGesture)
 {
   const Picture before = Screen();
-  View->SongIsPlaying = true;
+  View->SetSongIsPlaying(true);
   Hover({AnchorX(5) - 10, 200});
   Click(Qt::LeftButton, None, {AnchorX(5) - 10, 200});
   Click(Qt::RightButton, None, {AnchorX(2) - 10, NoteRow});
@@ -208,13 +208,13 @@ TEST_F(ScoreViewGestures, NothingReactsWhileASongPlaysButTheReleaseEndsAVolumeGe
   EXPECT_TRUE(ChangesOnlyInside(before, Screen(), {}));
 
   // A volume gesture begun before the playback ends with the release during it.
-  View->SongIsPlaying = false;
+  View->SetSongIsPlaying(false);
   Press(Qt::LeftButton, None, {5, 330});
-  View->SongIsPlaying = true;
+  View->SetSongIsPlaying(true);
   DragTo({5, 376});
   EXPECT_EQ(Volumes(), All(16));
   Release(Qt::LeftButton, {5, 376});
-  View->SongIsPlaying = false;
+  View->SetSongIsPlaying(false);
   Press(Qt::LeftButton, None, {AnchorX(5) - 10, 200});
   DragTo({5, 376});
   Release(Qt::LeftButton, {5, 376});
