@@ -154,15 +154,19 @@ void Sequencer::AddMenuHandlers()
 
 void Sequencer::Event_Open()
 {
-  FileIO = std::make_unique<FileInputOutput>(
-      MySong, SongSoundFonts,
-      FileInputOutput::Window{[this]() -> Sheets& { return WindowSheets(); }, [this] { return FileHasChanged(); },
-                              [this](bool changed) { SetFileHasChanged(changed); },
-                              [this](bool enabled) { View->setEnabled(enabled); },
-                              [this] {
-                                View->SetMeasureType();
-                                Refresh();
-                              }});
+  FileIO =
+      std::make_unique<FileInputOutput>(MySong, SongSoundFonts,
+                                        FileInputOutput::Window{
+                                            .WindowSheets = [this]() -> Sheets& { return WindowSheets(); },
+                                            .FileHasChanged = [this] { return FileHasChanged(); },
+                                            .SetFileHasChanged = [this](bool changed) { SetFileHasChanged(changed); },
+                                            .EnableScoreView = [this](bool enabled) { View->setEnabled(enabled); },
+                                            .ShowSong =
+                                                [this] {
+                                                  View->SetMeasureType();
+                                                  Refresh();
+                                                },
+                                        });
   auto song = std::make_shared<TumboSong>();
   song->CreateNewSong();
   MySong.Replace(std::move(song));

@@ -16,9 +16,9 @@ public:
   // The selected SoundFont's name, or "|custom|" with every instrument channel's program.
   SongSoundFonts Current() const;
   // Selects and checks the named SoundFont or "Custom...", then sets the channel programs in file
-  // order. A SoundFont that is not loaded is neither selected nor checked, and its name is kept
-  // for the next save. Returns one message for all the SoundFonts the
-  // programs name that are not loaded; empty when there are none.
+  // order. A SoundFont that is not loaded is neither selected nor checked; its name is kept for
+  // the next save. Returns one message for all the SoundFonts the programs name that are not
+  // loaded; empty when there are none.
   QString Apply(const SongSoundFonts& soundFonts);
 
 private:
