@@ -11,6 +11,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <exception>
 
 App::App(AudioOutput output, SynthesizerBuild build)
     : Sprites(SpriteBank::FromPictureFiles())
@@ -70,9 +71,20 @@ void App::ShowNotice(const QString& message)
 void App::Event_OpenDocument(const QString& file)
 {
   if (!QFileInfo(file).isFile()) {
-    std::fprintf(stderr, "Quavorn: %s is not a file; nothing was opened.\n",
-                 qPrintable(QDir::toNativeSeparators(file)));
+    DocumentNotOpened(QStringLiteral("%1 is not a file; nothing was opened.").arg(QDir::toNativeSeparators(file)));
     return;
   }
-  FirstWin->FileIO->OpenFile(file, *FirstWin);
+  // Called from the event loop, which no exception may cross.
+  try {
+    FirstWin->FileIO->OpenFile(file);
+  } catch (const std::exception& error) {
+    DocumentNotOpened(QString::fromUtf8(error.what()));
+  }
+}
+
+void App::DocumentNotOpened(const QString& reason)
+{
+  std::fprintf(stderr, "Quavorn: %s\n", qPrintable(reason));
+  FirstWin->WindowSheets().ShowError(QStringLiteral("Open"), QStringLiteral("The song file could not be opened."),
+                                     reason);
 }

@@ -36,9 +36,12 @@ public:
   void Show();
   // Returns once the synthesizer library is found; FluidSynthException when it is missing.
   void WaitForLibrary();
-  // Opens a song file handed to the program, without asking about unsaved changes; a file
-  // that does not exist is ignored with a line on stderr.
+  // Opens a song file handed to the program, without asking about unsaved changes. What keeps
+  // it from opening (no such file, a failure while opening) is said as DocumentNotOpened says it.
   void Event_OpenDocument(const QString& file);
+  // Says why a handed document was not opened: in the window, as File > Open reports, since the
+  // user may have started the program from a file manager, and on stderr.
+  void DocumentNotOpened(const QString& reason);
 
   SpriteBank Sprites;
   std::unique_ptr<FluidSynthInterface> MidiOutput;

@@ -1,12 +1,11 @@
 #include "app/FileInputOutput.h"
 
-#include "app/Sequencer.h"
 #include "app/SongSoundFontSetting.h"
 #include "model/QuavornFileTypes.h"
 #include "model/SongFileReader.h"
 #include "model/SongFileWriter.h"
 #include "model/SongSlot.h"
-#include "view/TBGraphics.h"
+#include "platform/Sheets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,13 +19,14 @@ bool EndsInSongExtension(const QString& name)
 
 }
 
-FileInputOutput::FileInputOutput(SongSlot& mySong, SongSoundFontSetting& soundFonts)
+FileInputOutput::FileInputOutput(SongSlot& mySong, SongSoundFontSetting& soundFonts, Window window)
     : MySong(mySong)
     , SoundFonts(soundFonts)
+    , TheWindow(std::move(window))
 {
 }
 
-bool FileInputOutput::WriteFile(const QString& file, Sequencer& window)
+bool FileInputOutput::WriteFile(const QString& file)
 {
   const bool existed = QFileInfo::exists(file);
   QString reason;
@@ -34,16 +34,16 @@ bool FileInputOutput::WriteFile(const QString& file, Sequencer& window)
     return true;
   // Only a file that was there can have been kept.
   const QString kept = existed ? QStringLiteral(" The file on disk was left as it was.") : QString();
-  window.WindowSheets().ShowError(
+  TheWindow.WindowSheets().ShowError(
       QStringLiteral("Save"), QStringLiteral("The song could not be saved."),
       QStringLiteral("Quavorn could not write \"%1\": %2.%3").arg(QDir::toNativeSeparators(file), reason, kept));
   return false;
 }
 
-bool FileInputOutput::AskToReplace(const QString& file, Sequencer& window)
+bool FileInputOutput::AskToReplace(const QString& file)
 {
   const QFileInfo info(file);
-  const int answer = window.WindowSheets().AskQuestion(
+  const int answer = TheWindow.WindowSheets().AskQuestion(
       QStringLiteral("Save As"),
       QStringLiteral("\"%1\" already exists. Do you want to replace it?").arg(info.fileName()),
       QStringLiteral("A file with this name already exists in \"%1\". Replacing it overwrites what it holds.")
@@ -52,33 +52,33 @@ bool FileInputOutput::AskToReplace(const QString& file, Sequencer& window)
   return answer == 0;
 }
 
-void FileInputOutput::Save(Sequencer& window)
+void FileInputOutput::Save()
 {
   if (SFile.isEmpty()) {
-    SaveAs(window);
+    SaveAs();
     return;
   }
-  if (WriteFile(SFile, window))
-    window.SetFileHasChanged(false);
+  if (WriteFile(SFile))
+    TheWindow.SetFileHasChanged(false);
 }
 
-void FileInputOutput::SaveAs(Sequencer& window)
+void FileInputOutput::SaveAs()
 {
-  QString file = window.WindowSheets().ChooseFileToSave(QStringLiteral("Save As"), QuavornFileTypes::TextXML(),
-                                                        SongFolder(), QStringLiteral("MySong.qvn"));
+  QString file = TheWindow.WindowSheets().ChooseFileToSave(QStringLiteral("Save As"), QuavornFileTypes::TextXML(),
+                                                           SongFolder(), QStringLiteral("MySong.qvn"));
   // A cancelled dialog keeps the song's file.
   if (file.isEmpty())
     return;
   if (!EndsInSongExtension(QFileInfo(file).fileName())) {
     file += QStringLiteral(".qvn");
     // The dialog asked only about the name that was chosen.
-    if (QFileInfo::exists(file) && !AskToReplace(file, window))
+    if (QFileInfo::exists(file) && !AskToReplace(file))
       return;
   }
-  if (!WriteFile(file, window))
+  if (!WriteFile(file))
     return;
   SFile = file;
-  window.SetFileHasChanged(false);
+  TheWindow.SetFileHasChanged(false);
 }
 
 QString FileInputOutput::GetFileName() const
@@ -104,45 +104,43 @@ QString FileInputOutput::SongFolder() const
   return SFile.isEmpty() ? QString() : QFileInfo(SFile).absolutePath();
 }
 
-void FileInputOutput::Open(Sequencer& window)
+void FileInputOutput::Open()
 {
-  OpenFile(window.WindowSheets().ChooseFileToOpen(QStringLiteral("Open"), QuavornFileTypes::TextXML(), SongFolder()),
-           window);
+  OpenFile(
+      TheWindow.WindowSheets().ChooseFileToOpen(QStringLiteral("Open"), QuavornFileTypes::TextXML(), SongFolder()));
 }
 
-void FileInputOutput::OpenFile(const QString& file, Sequencer& window)
+void FileInputOutput::OpenFile(const QString& file)
 {
   const QFileInfo info(file);
   if (file.isEmpty() || !info.exists() || info.isDir())
     return;
-  TBGraphics& view = window.ScoreView();
   // The view takes no input until the song it shows is settled.
-  view.setEnabled(false);
+  TheWindow.EnableScoreView(false);
   SongFileReader reader;
   SongFileReader::Result read = reader.Read(file);
   switch (read.Failed) {
   case SongFileReader::Failure::None: {
     const QString missing = SoundFonts.Apply(read.SoundFonts);
     if (!missing.isEmpty())
-      window.WindowSheets().ShowMessage(missing);
+      TheWindow.WindowSheets().ShowMessage(missing);
     MySong.Replace(std::move(read.Song));
     SFile = file;
     break;
   }
   case SongFileReader::Failure::NotValid:
-    window.WindowSheets().ShowError(
+    TheWindow.WindowSheets().ShowError(
         QStringLiteral("Open"), QStringLiteral("This is not a valid Quavorn Song file."),
         QStringLiteral("An error occured at line %1, column %2").arg(read.Line).arg(read.Column));
     break;
   case SongFileReader::Failure::Unreadable:
-    window.WindowSheets().ShowError(
+    TheWindow.WindowSheets().ShowError(
         QStringLiteral("Open"), QStringLiteral("The song file could not be read."),
         QStringLiteral("Quavorn could not read \"%1\": %2.").arg(QDir::toNativeSeparators(file), read.Reason));
     break;
   }
   // A refused file keeps the changed flag; the title is brought up to date either way.
-  window.SetFileHasChanged(read.Failed != SongFileReader::Failure::None && window.FileHasChanged());
-  view.SetMeasureType();
-  view.setEnabled(true);
-  window.Refresh();
+  TheWindow.SetFileHasChanged(read.Failed != SongFileReader::Failure::None && TheWindow.FileHasChanged());
+  TheWindow.ShowSong();
+  TheWindow.EnableScoreView(true);
 }

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-class Sequencer;
+#include <functional>
+
+class Sheets;
 class SongSlot;
 class SongSoundFontSetting;
 
@@ -11,14 +13,27 @@ class SongSoundFontSetting;
 // one, with its SoundFont choice; any other file changes nothing but the report.
 class FileInputOutput {
 public:
-  FileInputOutput(SongSlot& mySong, SongSoundFontSetting& soundFonts);
+  // What the file commands use of the window they serve.
+  struct Window {
+    // Where questions, reports and file dialogs go.
+    std::function<Sheets&()> WindowSheets;
+    std::function<bool()> FileHasChanged;
+    // Also brings the title up to date with GetFileName.
+    std::function<void(bool)> SetFileHasChanged;
+    // The score view takes no input while a file is read.
+    std::function<void(bool)> EnableScoreView;
+    // Shows the current song afresh: its measure background and every control.
+    std::function<void()> ShowSong;
+  };
+
+  FileInputOutput(SongSlot& mySong, SongSoundFontSetting& soundFonts, Window window);
   virtual ~FileInputOutput() = default;
 
-  virtual void SaveAs(Sequencer& window);
-  virtual void Save(Sequencer& window);
-  virtual void Open(Sequencer& window);
+  virtual void SaveAs();
+  virtual void Save();
+  virtual void Open();
   // Does nothing for empty text, a file that does not exist or a folder.
-  virtual void OpenFile(const QString& file, Sequencer& window);
+  virtual void OpenFile(const QString& file);
   virtual QString GetFileName() const;
   virtual void DiscardFile();
   virtual void SetFile(const QString& file);
@@ -30,9 +45,10 @@ public:
 
 private:
   // Writes the song, its SoundFont choice included; reports a failure.
-  bool WriteFile(const QString& file, Sequencer& window);
-  bool AskToReplace(const QString& file, Sequencer& window);
+  bool WriteFile(const QString& file);
+  bool AskToReplace(const QString& file);
 
   SongSlot& MySong;
   SongSoundFontSetting& SoundFonts;
+  Window TheWindow;
 };

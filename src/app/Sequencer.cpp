@@ -154,7 +154,19 @@ void Sequencer::AddMenuHandlers()
 
 void Sequencer::Event_Open()
 {
-  FileIO = std::make_unique<FileInputOutput>(MySong, SongSoundFonts);
+  FileIO =
+      std::make_unique<FileInputOutput>(MySong, SongSoundFonts,
+                                        FileInputOutput::Window{
+                                            .WindowSheets = [this]() -> Sheets& { return WindowSheets(); },
+                                            .FileHasChanged = [this] { return FileHasChanged(); },
+                                            .SetFileHasChanged = [this](bool changed) { SetFileHasChanged(changed); },
+                                            .EnableScoreView = [this](bool enabled) { View->setEnabled(enabled); },
+                                            .ShowSong =
+                                                [this] {
+                                                  View->SetMeasureType();
+                                                  Refresh();
+                                                },
+                                        });
   auto song = std::make_shared<TumboSong>();
   song->CreateNewSong();
   MySong.Replace(std::move(song));
@@ -267,7 +279,7 @@ bool Sequencer::SavingRequest(const QString& title)
       QStringLiteral("If you don't save, your changes will be lost."),
       {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")});
   if (answer == Save) {
-    FileIO->Save(*this);
+    FileIO->Save();
     return mFileHasChanged;
   }
   return answer != DontSave;
@@ -413,10 +425,7 @@ void Sequencer::FileOpen_Action()
   if (SavingRequest(QStringLiteral("Open another song")))
     return;
   StopPlayback();
-  const QString old = FileIO->SFile;
-  FileIO = std::make_unique<FileInputOutput>(MySong, SongSoundFonts);
-  FileIO->SetFile(old);
-  FileIO->Open(*this);
+  FileIO->Open();
 }
 
 void Sequencer::FileImport_Action()
@@ -445,12 +454,12 @@ void Sequencer::FileImport_Action()
 
 void Sequencer::FileSave_Action()
 {
-  FileIO->Save(*this);
+  FileIO->Save();
 }
 
 void Sequencer::SaveAs_Action()
 {
-  FileIO->SaveAs(*this);
+  FileIO->SaveAs();
 }
 
 void Sequencer::AppleAbout_Action()

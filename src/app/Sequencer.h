@@ -75,6 +75,7 @@ public:
   MainMenu& Menus() { return *TheMenuBar; }
   PreviewNotes& Previews() { return Preview; }
 
+  // Made once, by the window's Open handler.
   std::unique_ptr<FileInputOutput> FileIO;
   // Raised when a close went through: the application then quits.
   std::function<void()> QuitApplication;

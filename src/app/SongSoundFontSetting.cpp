@@ -47,6 +47,23 @@ SongSoundFontSetting::SongSoundFontSetting(FluidSynthInterface& midiOutput, Soun
 {
 }
 
+int SongSoundFontSetting::Choose(const QString& soundFont)
+{
+  if (soundFont == QLatin1String(SongConstants::CustomSoundFont)) {
+    MidiOutput.SetCustomizedSoundFont(true);
+    return Custom;
+  }
+  const std::int32_t last = MidiOutput.GetSoundFontUBound();
+  for (std::int32_t index = 0; index <= last; ++index) {
+    if (MidiOutput.GetSoundFontName(index, false) == soundFont) {
+      MidiOutput.SelectSoundFont(MidiOutput.GetSoundFontID(index));
+      return index;
+    }
+  }
+  MidiOutput.KeepSongSoundFont(soundFont);
+  return NotLoaded;
+}
+
 SongSoundFonts SongSoundFontSetting::Current() const
 {
   SongSoundFonts current{MidiOutput.GetLoadedSoundFont(), {}};
@@ -62,20 +79,14 @@ SongSoundFonts SongSoundFontSetting::Current() const
 
 QString SongSoundFontSetting::Apply(const SongSoundFonts& soundFonts)
 {
+  // The facade is told first: its first use may still finish start-up, which checks the
+  // default SoundFont's item.
+  const int chosen = Choose(soundFonts.SoundFont);
   Menu.DisableAllMenuItems();
-  if (soundFonts.SoundFont == QLatin1String(SongConstants::CustomSoundFont)) {
+  if (chosen == Custom)
     Menu.CheckCustomChannels();
-    MidiOutput.SetCustomizedSoundFont(true);
-  } else {
-    const std::int32_t last = MidiOutput.GetSoundFontUBound();
-    for (std::int32_t index = 0; index <= last; ++index) {
-      if (MidiOutput.GetSoundFontName(index, false) == soundFonts.SoundFont) {
-        MidiOutput.SelectSoundFont(MidiOutput.GetSoundFontID(index));
-        Menu.CheckSoundFontItem(index);
-        break;
-      }
-    }
-  }
+  else if (chosen != NotLoaded)
+    Menu.CheckSoundFontItem(chosen);
   // Each missing SoundFont named once, however many channels name it.
   QStringList missing;
   QSet<QString> reported;

@@ -15,12 +15,20 @@ public:
 
   // The selected SoundFont's name, or "|custom|" with every instrument channel's program.
   SongSoundFonts Current() const;
-  // Selects and checks the named SoundFont (none when it is not loaded) or "Custom...", then
-  // sets the channel programs in file order. Returns one message for all the SoundFonts the
-  // programs name that are not loaded; empty when there are none.
+  // Selects and checks the named SoundFont or "Custom...", then sets the channel programs in file
+  // order. A SoundFont that is not loaded is neither selected nor checked; its name is kept for
+  // the next save. Returns one message for all the SoundFonts the programs name that are not
+  // loaded; empty when there are none.
   QString Apply(const SongSoundFonts& soundFonts);
 
 private:
+  static constexpr int Custom = -2;
+  static constexpr int NotLoaded = -1;
+
+  // Makes the named choice on the synthesizer; the list index of the chosen SoundFont, else
+  // Custom or NotLoaded.
+  int Choose(const QString& soundFont);
+
   FluidSynthInterface& MidiOutput;
   SoundFontMenu& Menu;
 };

@@ -36,30 +36,32 @@ int RunQuavorn(QApplication& application, const QByteArray& document, const std:
     return 1;
   }
   app->Show();
-  // The document the system hands over: the one argument after the program's own. It opens
-  // once the window has painted, since opening waits for the synthesizer, which may still be
-  // on its way; a window never exposed (another workspace) does not hold it back for long.
-  QString reason;
-  const QString file = document.isEmpty() ? QString() : DocumentPath(document, reason);
-  if (!reason.isEmpty())
-    std::fprintf(stderr, "Quavorn: %s\n", qPrintable(reason));
-  if (!file.isEmpty()) {
-    auto* painted = new QTimer(&application);
-    QElapsedTimer waited;
-    waited.start();
-    QObject::connect(painted, &QTimer::timeout, &application, [&app, painted, waited, file] {
-      const QWindow* window = app->FirstWin->windowHandle();
-      if (window && !window->isExposed() && waited.elapsed() < 1000)
-        return;
-      painted->stop();
-      painted->deleteLater();
-      try {
-        app->Event_OpenDocument(file);
-      } catch (const std::exception& error) {
-        std::fprintf(stderr, "Quavorn: %s\n", error.what());
-      }
-    });
-    painted->start(5);
-  }
+  OpenDocumentWhenShown(*app, document);
   return application.exec();
+}
+
+void OpenDocumentWhenShown(App& app, const QByteArray& document)
+{
+  if (document.isEmpty())
+    return;
+  QString reason;
+  const QString file = DocumentPath(document, reason);
+  // Opening waits for the synthesizer, which may still be on its way, and a report needs a
+  // window to stand on: both wait until the window has painted. A window never exposed
+  // (another workspace) does not hold them back for long.
+  auto* painted = new QTimer(app.FirstWin.get());
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(painted, &QTimer::timeout, painted, [&app, painted, waited, file, reason] {
+    const QWindow* window = app.FirstWin->windowHandle();
+    if (window && !window->isExposed() && waited.elapsed() < 1000)
+      return;
+    painted->stop();
+    painted->deleteLater();
+    if (file.isEmpty())
+      app.DocumentNotOpened(reason);
+    else
+      app.Event_OpenDocument(file);
+  });
+  painted->start(5);
 }

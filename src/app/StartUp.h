@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class App;
 class QApplication;
 
 // The program from start to end: registers the song file type, builds the App, shows its
@@ -13,6 +14,9 @@ class QApplication;
 // user), and the status is 1.
 int RunQuavorn(QApplication& application, const QByteArray& document,
                const std::function<void(const QString&)>& report);
+// Opens the document named on the command line (its bytes as given; empty for none) once the
+// window has painted; what keeps it from opening is said in the window and on stderr.
+void OpenDocumentWhenShown(App& app, const QByteArray& document);
 // The path of a file named by these bytes, or empty text with the reason it cannot be opened:
 // a file name is bytes, and one that is not UTF-8 has no name Qt can open it by.
 QString DocumentPath(const QByteArray& document, QString& reason);

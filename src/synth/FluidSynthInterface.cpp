@@ -233,7 +233,22 @@ void FluidSynthInterface::SelectSoundFont(int id)
   for (int channel = 0; channel < SongConstants::Instruments; ++channel)
     Built().ProgramSelect(channel, static_cast<unsigned>(id), 0, static_cast<unsigned>(channel));
   CustomizedSoundFont = false;
+  SongSoundFont.reset();
   CurSoundFont = id;
+}
+
+void FluidSynthInterface::SetCustomizedSoundFont(bool customized)
+{
+  Built();
+  CustomizedSoundFont = customized;
+  SongSoundFont.reset();
+}
+
+void FluidSynthInterface::KeepSongSoundFont(const QString& name)
+{
+  Built();
+  CustomizedSoundFont = false;
+  SongSoundFont = name;
 }
 
 void FluidSynthInterface::StopNote(int channel, int position, int accidental)
@@ -331,8 +346,10 @@ void FluidSynthInterface::GetProgram(int channel, unsigned& id, unsigned& bank, 
 
 QString FluidSynthInterface::GetLoadedSoundFont() const
 {
-  return CustomizedSoundFont ? QString::fromLatin1(SongConstants::CustomSoundFont)
-                             : GetSoundFontName(CurSoundFont, true);
+  Built();
+  if (CustomizedSoundFont)
+    return QString::fromLatin1(SongConstants::CustomSoundFont);
+  return SongSoundFont ? *SongSoundFont : GetSoundFontName(CurSoundFont, true);
 }
 
 AddedSoundFont FluidSynthInterface::AddSoundFont(const QString& file)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 // The one object through which the program makes sound and manages SoundFonts. Instrument n
 // sounds on MIDI channel n (0 to 18); a SoundFont made for the program holds the 19
@@ -67,7 +68,8 @@ public:
 
   void SetProgram(int channel, unsigned id, unsigned bank, unsigned preset);
   void GetProgram(int channel, unsigned& id, unsigned& bank, unsigned& preset) const;
-  // The song file's SoundFont value: "|custom|" for channels set up one by one.
+  // The song file's SoundFont value: "|custom|" for channels set up one by one; the name a song
+  // gave, while it names a SoundFont that is not loaded.
   QString GetLoadedSoundFont() const;
 
   // Copies a SoundFont into the SoundFonts folder and loads it at the end of the list. A
@@ -96,12 +98,18 @@ public:
   std::vector<float> Render(int frames);
 
   // True while the channels carry programs set up one by one instead of one SoundFont;
-  // SelectSoundFont clears it.
-  bool IsCustomizedSoundFont() const { return CustomizedSoundFont; }
-  void SetCustomizedSoundFont(bool customized) { CustomizedSoundFont = customized; }
+  // SelectSoundFont clears it. Like every call that reads or makes the choice, these finish
+  // start-up first, so that its choice of the default SoundFont never comes after a song's.
+  bool IsCustomizedSoundFont() const { return Built(), CustomizedSoundFont; }
+  void SetCustomizedSoundFont(bool customized);
+  // A song names a SoundFont that is not loaded here: the channels keep their programs, and a
+  // save writes that name back until a SoundFont or a custom set-up is chosen.
+  void KeepSongSoundFont(const QString& name);
 
 private:
   bool CustomizedSoundFont = false;
+  // The song's own name for its SoundFont while none of the loaded ones has it.
+  std::optional<QString> SongSoundFont;
   // Makes the synthesizer and loads the SoundFonts folder; libraryFound runs as soon as the
   // library is known to be there.
   void Build(AudioOutput output, const std::function<void()>& libraryFound);

@@ -7,6 +7,16 @@
 #include <QTimer>
 #include <QWindow>
 
+QStringList CheckedTexts(const QMenu& menu)
+{
+  QStringList texts;
+  for (const QAction* action : menu.actions()) {
+    if (action->isChecked())
+      texts.append(action->text());
+  }
+  return texts;
+}
+
 AppFixture::AppFixture()
 {
   Program.emplace(AudioOutput::Offline);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,9 @@ inline void PrintTo(const QString& text, std::ostream* out)
 {
   *out << text.toStdString();
 }
+
+// The texts of a menu's checked items.
+QStringList CheckedTexts(const QMenu& menu);
 
 // The real program, shown under the offscreen platform: the real App with its sprites, its
 // synthesizer rendered offline, its SoundFonts folder in a fresh data folder, and its window.

@@ -44,7 +44,7 @@ protected:
   // Opens the text as a song file; true when no error sheet was shown.
   bool Open(const QByteArray& text)
   {
-    IO().OpenFile(WriteText(QStringLiteral("song.qvn"), text), Window());
+    IO().OpenFile(WriteText(QStringLiteral("song.qvn"), text));
     return Sheets.errors.empty();
   }
 
@@ -64,14 +64,7 @@ protected:
   }
 
   // The texts of the checked SoundFonts-menu items, "Custom..." included.
-  QStringList CheckedItems()
-  {
-    QStringList checked;
-    for (const QAction* action : Window().Menus().Menu(QStringLiteral("SoundFontMenu"))->actions())
-      if (action->isChecked())
-        checked.append(action->text());
-    return checked;
-  }
+  QStringList CheckedItems() { return CheckedTexts(*Window().Menus().Menu(QStringLiteral("SoundFontMenu"))); }
 };
 
 TEST_F(FileCommands, NamesTheSongAfterItsFile)
@@ -102,7 +95,7 @@ TEST_F(FileCommands, OpeningNothingChangesNothing)
   IO().SetFile(QStringLiteral("/songs/Old.qvn"));
   for (const QString& file : cases) {
     Sheets.openAnswer = file;
-    IO().Open(Window());
+    IO().Open();
     EXPECT_EQ(CurrentSong(), oldSong);
     EXPECT_EQ(IO().SFile, QStringLiteral("/songs/Old.qvn"));
     EXPECT_TRUE(View().isEnabled());
@@ -114,7 +107,7 @@ TEST_F(FileCommands, OpeningNothingChangesNothing)
 TEST_F(FileCommands, OpensTheChosenFile)
 {
   Sheets.openAnswer = WriteText(QStringLiteral("Chosen.qvn"), "<QuavornSong tempo=\"99\"><chord/></QuavornSong>");
-  IO().Open(Window());
+  IO().Open();
   EXPECT_EQ(Song().BeatsPerMinute, 99);
   EXPECT_EQ(IO().SFile, Sheets.openAnswer);
   EXPECT_EQ(ShownTitle(), QStringLiteral("Quavorn - Chosen"));
@@ -126,7 +119,7 @@ TEST_F(FileCommands, ShowsTheSongReadTitledWithItsFile)
   const auto oldSong = CurrentSong();
   Window().SetFileHasChanged(true);
 
-  IO().OpenFile(path, Window());
+  IO().OpenFile(path);
 
   ASSERT_NE(CurrentSong(), oldSong);
   EXPECT_EQ(Song().NumberOfChords(), 14);
@@ -141,14 +134,14 @@ TEST_F(FileCommands, ShowsTheSongReadTitledWithItsFile)
 TEST_F(FileCommands, SaveWithoutAFileAsksForOneAndACancelKeepsEverything)
 {
   Window().SetFileHasChanged(true);
-  IO().Save(Window());
+  IO().Save();
   EXPECT_EQ(Sheets.dialogs, QStringList{SaveDialog});
   EXPECT_TRUE(IO().SFile.isEmpty());
   EXPECT_TRUE(Window().FileHasChanged());
 
   const QString old = WriteText(QStringLiteral("Old.qvn"), "old");
   IO().SetFile(old);
-  IO().SaveAs(Window());
+  IO().SaveAs();
   EXPECT_EQ(IO().SFile, old);
   EXPECT_TRUE(Window().FileHasChanged());
   EXPECT_EQ(ReadText(old), QByteArray("old"));
@@ -165,7 +158,7 @@ TEST_F(FileCommands, SaveAsGivesTheNameTheSongExtension)
   for (const auto& [chosen, written] : cases) {
     Window().SetFileHasChanged(true);
     Sheets.saveAnswer = Files.File(chosen);
-    IO().Save(Window());
+    IO().Save();
     EXPECT_EQ(IO().SFile, Files.File(written));
     EXPECT_TRUE(ReadText(Files.File(written)).startsWith("<?xml")) << written.toStdString();
     EXPECT_FALSE(Window().FileHasChanged());
@@ -181,7 +174,7 @@ TEST_F(FileCommands, AsksBeforeReplacingAFileItsOwnExtensionNamed)
   Window().SetFileHasChanged(true);
 
   Sheets.questionAnswer = 1;
-  IO().SaveAs(Window());
+  IO().SaveAs();
   ASSERT_EQ(Sheets.questions.size(), 1u);
   const RecordedSheet& question = Sheets.questions.front();
   EXPECT_EQ(question.message, QStringLiteral("\"Song.qvn\" already exists. Do you want to replace it?"));
@@ -191,14 +184,14 @@ TEST_F(FileCommands, AsksBeforeReplacingAFileItsOwnExtensionNamed)
   EXPECT_TRUE(Window().FileHasChanged());
 
   Sheets.questionAnswer = 0;
-  IO().SaveAs(Window());
+  IO().SaveAs();
   EXPECT_TRUE(ReadText(existing).startsWith("<?xml"));
   EXPECT_EQ(IO().SFile, existing);
   EXPECT_FALSE(Window().FileHasChanged());
 
   // A name chosen with the extension was already confirmed in the dialog.
   Sheets.saveAnswer = existing;
-  IO().SaveAs(Window());
+  IO().SaveAs();
   EXPECT_EQ(Sheets.questions.size(), 2u);
 }
 
@@ -238,9 +231,9 @@ TEST_F(FileCommands, AFailedSaveReportsItKeepsTheOldFileAndTheSongChanged)
     setrlimit(RLIMIT_FSIZE, &limited);
 
     if (c.viaSaveAs)
-      IO().SaveAs(Window());
+      IO().SaveAs();
     else
-      IO().Save(Window());
+      IO().Save();
 
     setrlimit(RLIMIT_FSIZE, &saved);
     ASSERT_EQ(Sheets.errors.size(), 1u) << c.what;
@@ -385,7 +378,7 @@ TEST_F(FileCommands, AFileThatCannotBeReadIsReportedWithTheSystemsReason)
   const auto oldSong = CurrentSong();
   {
     const UnreadableFile locked(path);
-    IO().OpenFile(path, Window());
+    IO().OpenFile(path);
   }
   ASSERT_EQ(Sheets.errors.size(), 1u);
   EXPECT_EQ(Sheets.errors.front().title, QStringLiteral("Open"));
@@ -410,7 +403,7 @@ TEST_F(FileCommands, APipeOrADeviceIsRefusedWithOneMessageAndTheSongStays)
     const auto oldSong = CurrentSong();
     Sheets.openAnswer = file;
 
-    IO().Open(Window());
+    IO().Open();
 
     ASSERT_EQ(Sheets.errors.size(), 1u) << file.toStdString();
     EXPECT_EQ(Sheets.errors.front().title, QStringLiteral("Open"));

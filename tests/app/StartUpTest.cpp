@@ -22,16 +22,6 @@ QStringList MenuTexts(const QMenu& menu)
   return texts;
 }
 
-QStringList CheckedTexts(const QMenu& menu)
-{
-  QStringList texts;
-  for (const QAction* action : menu.actions()) {
-    if (action->isChecked())
-      texts.append(action->text());
-  }
-  return texts;
-}
-
 }
 
 TEST_F(StartUpTest, OpensAnUntitledUnchangedSongInAFixedWindow)
@@ -183,12 +173,52 @@ TEST_F(StartUpTest, OpensAHandedOverDocumentWithoutAsking)
   EXPECT_EQ(Window().FileIO->SFile, file);
 }
 
-TEST_F(StartUpTest, IgnoresAHandedOverDocumentThatDoesNotExist)
+TEST_F(StartUpTest, AHandedOverDocumentThatDoesNotExistLeavesTheSongAndSaysSo)
 {
   ClickStaff(0, 5);
   Program->Event_OpenDocument(Files.File("Missing.qvn"));
   EXPECT_EQ(ShownTitle(), "Quavorn - Untitled*");
-  EXPECT_TRUE(Sheets.errors.empty());
+  EXPECT_EQ(Sheets.errors.size(), 1u);
+}
+
+// What keeps the document named on the command line from opening is said in the window, as
+// File > Open says it, and on stderr: the user may have started the program from a file manager.
+TEST(HandedOverDocument, WhatKeepsItFromOpeningIsSaidInTheWindowAndOnStderr)
+{
+  TempFolder files;
+  const QString missing = files.File("Missing.qvn");
+  const struct {
+    const char* what;
+    QByteArray document;
+    QString explanation;
+  } cases[] = {
+      {"no such file", QFile::encodeName(missing), missing + " is not a file; nothing was opened."},
+      {"a folder", QFile::encodeName(files.Path()), files.Path() + " is not a file; nothing was opened."},
+      {"a name that is not UTF-8", QFile::encodeName(files.Path()) + "/caf\xe9.qvn",
+       QFile::decodeName(QFile::encodeName(files.Path()) + "/caf\xe9.qvn") +
+           " cannot be opened: its name is not valid UTF-8; nothing was opened."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemporaryDataHome dataHome;
+    FakeSheets sheets;
+    App program(AudioOutput::Offline, App::SynthesizerBuild::Beside);
+    program.FirstWin->UseSheets(sheets);
+    program.Show();
+    testing::internal::CaptureStderr();
+    OpenDocumentWhenShown(program, c.document);
+    QElapsedTimer waited;
+    waited.start();
+    while (sheets.errors.empty() && waited.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(sheets.errors.size(), 1u);
+    EXPECT_EQ(sheets.errors.front().title, "Open");
+    EXPECT_EQ(sheets.errors.front().message, "The song file could not be opened.");
+    EXPECT_EQ(sheets.errors.front().explanation, c.explanation);
+    EXPECT_NE(said.find("Quavorn: " + c.explanation.toStdString() + "\n"), std::string::npos) << said;
+  }
 }
 
 TEST(DocumentPath, NamesAFileByItsBytesOrSaysWhyItCannot)
