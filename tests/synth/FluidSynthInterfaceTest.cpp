@@ -182,7 +182,8 @@ TEST_F(FluidSynthInterfaceTest, AddSoundFontTellsWhereTheNewSoundFontIsOrWhyItFa
   const int before = MidiOutput.GetSoundFontUBound();
   const AddedSoundFont refused = MidiOutput.AddSoundFont(TestSoundFont("NotASoundFont.sf2"));
   EXPECT_FALSE(refused.Succeeded());
-  EXPECT_EQ(refused.Error, "“NotASoundFont.sf2” could not be loaded as a SoundFont.");
+  EXPECT_EQ(refused.Error, "The file you have selected isn't a valid SoundFont v2 file.");
+  EXPECT_EQ(refused.Explanation, "A SoundFont file should have the .sf2 extention.");
   EXPECT_EQ(refused.Index, -1);
   EXPECT_EQ(refused.ID, -1);
   EXPECT_EQ(MidiOutput.GetSoundFontUBound(), before);
