@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -152,12 +153,15 @@ QString FloorPlayer()
 
 // One run of playback_run.sh; its "name value" lines.
 std::map<std::string, double> Session(const QString& kind, const QString& player, const QString& file, double seconds,
-                                      int busy, int bufferMs, const QString& recording)
+                                      int busy, int bufferMs, const QString& recording,
+                                      const std::map<QString, QString>& settings = {})
 {
   QProcess run;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("FIRST_SOUND"),
                      QCoreApplication::applicationFilePath() + QStringLiteral(" --first-sound"));
+  for (const auto& [name, value] : settings)
+    environment.insert(name, value);
   run.setProcessEnvironment(environment);
   run.start(
       QStringLiteral(QUAVORN_BENCH_DIR "/playback_run.sh"),
@@ -326,6 +330,50 @@ void BM_LongRun(benchmark::State& state)
   PlayRecorded(state, static_cast<int>(LongRunSeconds * 1000 / NoteIntervalMs), 0, 150);
 }
 BENCHMARK(BM_LongRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A General MIDI SoundFont as a user adds one: the system's when installed (fluid-soundfont-gm,
+// 148 MB), else one of as many megabytes of samples written by our generator.
+QString LargeSoundFont()
+{
+  const QString system = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");
+  if (QFile::exists(system))
+    return system;
+  const QString made = InFolder(QStringLiteral("Large.sf2"));
+  QProcess::execute(QStringLiteral(QUAVORN_BUILD_DIR "/tools/soundfont/quavorn_soundfont_generator"),
+                    {QStringLiteral("--large"), QStringLiteral("148"), made});
+  return made;
+}
+
+// SoundFonts > Add SoundFont of a large SoundFont two seconds into a song: the notes played
+// around it, and how long the program held the file open.
+void BM_AddSoundFontWhilePlaying(benchmark::State& state)
+{
+  constexpr int Notes = 60;
+  const QString song = WriteSong(Notes);
+  const QString recording = InFolder(QStringLiteral("recorded.raw"));
+  const QString soundFont = LargeSoundFont();
+  std::map<std::string, double> run;
+  Heard heard;
+  for (auto _ : state) {
+    run = Session(QStringLiteral("play"), QStringLiteral(QUAVORN_PROGRAM), song, Notes * NoteIntervalMs / 1000 + 1, 0,
+                  0, recording,
+                  {{QStringLiteral("ADD_SOUNDFONT"), soundFont}, {QStringLiteral("ADD_AFTER"), QStringLiteral("2")}});
+    heard = Listen(ReadRecording(recording), NoteIntervalMs);
+    state.SetIterationTime(run["wall_ms"] / 1000);
+  }
+  if (heard.Notes == 0)
+    state.SkipWithError("nothing was heard from the program");
+  state.counters["soundfont_mb"] = static_cast<double>(QFileInfo(soundFont).size()) / (1 << 20);
+  state.counters["notes_expected"] = Notes;
+  state.counters["notes"] = heard.Notes;
+  state.counters["dropouts"] = heard.Dropouts;
+  state.counters["dropout_ms"] = heard.DropoutMs;
+  state.counters["median_err_ms"] = heard.MedianErrorMs;
+  state.counters["max_err_ms"] = heard.MaxErrorMs;
+  state.counters["add_ms"] = run["add_ms"];
+  state.counters["added"] = run["added"];
+}
+BENCHMARK(BM_AddSoundFontWhilePlaying)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The window open and nothing played, every thread of the process; beside the player with its
 // driver open and nothing played.
