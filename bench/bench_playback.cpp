@@ -263,6 +263,19 @@ Heard Listen(const std::vector<double>& a, double intervalMs)
   return heard;
 }
 
+// What was heard of a song of so many notes played by the program.
+void CountHeard(benchmark::State& state, const Heard& heard, int notes)
+{
+  if (heard.Notes == 0)
+    state.SkipWithError("nothing was heard from the program");
+  state.counters["notes_expected"] = notes;
+  state.counters["notes"] = heard.Notes;
+  state.counters["dropouts"] = heard.Dropouts;
+  state.counters["dropout_ms"] = heard.DropoutMs;
+  state.counters["median_err_ms"] = heard.MedianErrorMs;
+  state.counters["max_err_ms"] = heard.MaxErrorMs;
+}
+
 // A song of so many notes played by the program and by the floor, with busy loops and a server
 // buffer, each figure beside the floor's.
 void PlayRecorded(benchmark::State& state, int notes, int busy, int bufferMs)
@@ -281,20 +294,13 @@ void PlayRecorded(benchmark::State& state, int notes, int busy, int bufferMs)
     floor = Listen(ReadRecording(recording), NoteIntervalMs);
     state.SetIterationTime(run["wall_ms"] / 1000);
   }
-  if (heard.Notes == 0)
-    state.SkipWithError("nothing was heard from the program");
+  CountHeard(state, heard, notes);
   const auto cpu = [](std::map<std::string, double>& figures) {
     return figures["wall_ms"] > 0 ? 100 * figures["cpu_ms"] / figures["wall_ms"] : 0;
   };
-  state.counters["notes_expected"] = notes;
-  state.counters["notes"] = heard.Notes;
   state.counters["floor_notes"] = floor.Notes;
-  state.counters["dropouts"] = heard.Dropouts;
-  state.counters["dropout_ms"] = heard.DropoutMs;
   state.counters["floor_dropouts"] = floor.Dropouts;
-  state.counters["median_err_ms"] = heard.MedianErrorMs;
   state.counters["floor_median_err_ms"] = floor.MedianErrorMs;
-  state.counters["max_err_ms"] = heard.MaxErrorMs;
   state.counters["floor_max_err_ms"] = floor.MaxErrorMs;
   state.counters["cpu_percent"] = cpu(run);
   state.counters["floor_cpu_percent"] = cpu(floorRun);
@@ -361,15 +367,8 @@ void BM_AddSoundFontWhilePlaying(benchmark::State& state)
     heard = Listen(ReadRecording(recording), NoteIntervalMs);
     state.SetIterationTime(run["wall_ms"] / 1000);
   }
-  if (heard.Notes == 0)
-    state.SkipWithError("nothing was heard from the program");
+  CountHeard(state, heard, Notes);
   state.counters["soundfont_mb"] = static_cast<double>(QFileInfo(soundFont).size()) / (1 << 20);
-  state.counters["notes_expected"] = Notes;
-  state.counters["notes"] = heard.Notes;
-  state.counters["dropouts"] = heard.Dropouts;
-  state.counters["dropout_ms"] = heard.DropoutMs;
-  state.counters["median_err_ms"] = heard.MedianErrorMs;
-  state.counters["max_err_ms"] = heard.MaxErrorMs;
   state.counters["add_ms"] = run["add_ms"];
   state.counters["added"] = run["added"];
 }

@@ -132,12 +132,6 @@ int FluidSynth::LoadReadSoundFont(int read, const QByteArray& path)
   return Listed(QUAVORN_FLUID(fluid_synth_sfload)(MySynth, path.constData(), 0), path);
 }
 
-void FluidSynth::DiscardReadSoundFont(int read)
-{
-  if (FluidsynthPresent() && Reader)
-    QUAVORN_FLUID(fluid_synth_sfunload)(Reader, read, 0);
-}
-
 void FluidSynth::NoteOn(int channel, int key, int velocity)
 {
   if (OwnOutput)

@@ -42,11 +42,9 @@ public:
   // Loading a large SoundFont holds the synthesizer the whole time, and with it every note due
   // meanwhile. So it is read beside it: ReadSoundFont, from one thread at a time, gives a number
   // for the SoundFont read (or LoadSoundFont's negative results); then, on the thread that
-  // plays, LoadReadSoundFont takes it in a moment and gives its ID as LoadSoundFont would, or
-  // DiscardReadSoundFont drops it.
+  // plays, LoadReadSoundFont takes it in a moment and gives its ID as LoadSoundFont would.
   int ReadSoundFont(const QByteArray& path);
   int LoadReadSoundFont(int read, const QByteArray& path);
-  void DiscardReadSoundFont(int read);
   void NoteOn(int channel, int key, int velocity);
   void NoteOff(int channel, int key);
   void ProgramSelect(int channel, unsigned soundFontID, unsigned bank, unsigned preset);

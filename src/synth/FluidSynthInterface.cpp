@@ -285,12 +285,13 @@ AddedSoundFont FluidSynthInterface::AddSoundFont(const QString& file)
   if (!IsSoundFont(file))
     return NoSoundFont();
   FluidSynth& synth = Built();
+  const SoundFontFolder folder = GetSoundFontFolder();
   struct Read {
     SoundFontFolder::Copy Copy;
     int SoundFont = -1;
   };
   const Read read = WhileEventsGoOn([&] {
-    Read done{GetSoundFontFolder().CopyIn(file)};
+    Read done{folder.CopyIn(file)};
     if (done.Copy.Error.isEmpty())
       done.SoundFont = synth.ReadSoundFont(QFile::encodeName(done.Copy.File));
     return done;

@@ -269,6 +269,7 @@ TEST(FluidSynthInterfaceAdding, ALargeSoundFontHoldsNoNoteBack)
 
   EXPECT_TRUE(added.Succeeded()) << added.Error.toStdString();
   EXPECT_EQ(midiOutput.GetLoadedSoundFont(), "Tiny") << "the new SoundFont is not selected";
+  EXPECT_EQ(midiOutput.GetChannelSFont(0), "Tiny") << "nor does any channel change its program";
   EXPECT_LT(longestMs, loadMs / 2) << "loading takes " << loadMs << " ms, adding took " << addMs << " ms";
   EXPECT_GE(ticks, 3) << "the event loop ran while adding took " << addMs << " ms";
   float peak = 0;
