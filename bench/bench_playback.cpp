@@ -144,6 +144,13 @@ QString WriteMidi(int notes)
   return path;
 }
 
+// The built program, or another build of it named by QUAVORN_BENCH_PROGRAM, to compare with.
+QString Program()
+{
+  return qEnvironmentVariableIsSet("QUAVORN_BENCH_PROGRAM") ? qEnvironmentVariable("QUAVORN_BENCH_PROGRAM")
+                                                            : QStringLiteral(QUAVORN_PROGRAM);
+}
+
 QString FloorPlayer()
 {
   return QStringLiteral("fluidsynth:%1:%2/Resources/TumboOriginal.sf2")
@@ -287,8 +294,7 @@ void PlayRecorded(benchmark::State& state, int notes, int busy, int bufferMs)
   Heard heard, floor;
   for (auto _ : state) {
     // The program's run-in (the character's first steps and the server's buffer) comes first.
-    run = Session(QStringLiteral("play"), QStringLiteral(QUAVORN_PROGRAM), song, songMs / 1000 + 1, busy, bufferMs,
-                  recording);
+    run = Session(QStringLiteral("play"), Program(), song, songMs / 1000 + 1, busy, bufferMs, recording);
     heard = Listen(ReadRecording(recording), NoteIntervalMs);
     floorRun = Session(QStringLiteral("play"), FloorPlayer(), midi, songMs / 1000 + 1.5, busy, bufferMs, recording);
     floor = Listen(ReadRecording(recording), NoteIntervalMs);
@@ -361,8 +367,7 @@ void BM_AddSoundFontWhilePlaying(benchmark::State& state)
   std::map<std::string, double> run;
   Heard heard;
   for (auto _ : state) {
-    run = Session(QStringLiteral("play"), QStringLiteral(QUAVORN_PROGRAM), song, Notes * NoteIntervalMs / 1000 + 1, 0,
-                  0, recording,
+    run = Session(QStringLiteral("play"), Program(), song, Notes * NoteIntervalMs / 1000 + 1, 0, 0, recording,
                   {{QStringLiteral("ADD_SOUNDFONT"), soundFont}, {QStringLiteral("ADD_AFTER"), QStringLiteral("2")}});
     heard = Listen(ReadRecording(recording), NoteIntervalMs);
     state.SetIterationTime(run["wall_ms"] / 1000);
@@ -381,7 +386,7 @@ void BM_IdleWindow(benchmark::State& state)
   std::map<std::string, double> run, floorRun;
   const QString song = WriteSong(4);
   for (auto _ : state) {
-    run = Session(QStringLiteral("idle"), QStringLiteral(QUAVORN_PROGRAM), song, 10, 0, 0, {});
+    run = Session(QStringLiteral("idle"), Program(), song, 10, 0, 0, {});
     floorRun = Session(QStringLiteral("idle"), FloorPlayer(), {}, 10, 0, 0, {});
     state.SetIterationTime(run["wall_ms"] / 1000);
   }
@@ -400,7 +405,7 @@ void BM_NoteToSound(benchmark::State& state)
   std::map<std::string, double> run, output, floorRun;
   const QString song = WriteSong(4);
   for (auto _ : state) {
-    run = Session(QStringLiteral("preview"), QStringLiteral(QUAVORN_PROGRAM), song, 0, 0, 0, {});
+    run = Session(QStringLiteral("preview"), Program(), song, 0, 0, 0, {});
     output =
         Session(QStringLiteral("preview"),
                 QStringLiteral("synth:") + QCoreApplication::applicationFilePath() + QStringLiteral(" --play-notes"),

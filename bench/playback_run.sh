@@ -131,7 +131,7 @@ play)
     sleep "${ADD_AFTER:-2}"
     add_soundfont "$ADD_SOUNDFONT"
   fi
-  sleep "$(awk -v s="$seconds" -v e="$(($(now_ms) - start))" 'BEGIN { r = s - e / 1000; print r > 0 ? r : 0 }')"
+  sleep "$(awk -v s="$seconds" -v e="$(($(now_ms) - start))" 'BEGIN { r = s - e / 1000; print (r > 0 ? r : 0) }')"
   echo "cpu_ms $(awk -v a="$(cpu_ms "$pid")" -v b="$before" 'BEGIN { print a - b }')"
   echo "wall_ms $(($(now_ms) - start))"
   echo "buffer_ms $(pactl list sink-inputs | awk '/Buffer Latency/ { print $3 / 1000; exit }')"
