@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -143,6 +144,13 @@ QString WriteMidi(int notes)
   return path;
 }
 
+// The built program, or another build of it named by QUAVORN_BENCH_PROGRAM, to compare with.
+QString Program()
+{
+  return qEnvironmentVariableIsSet("QUAVORN_BENCH_PROGRAM") ? qEnvironmentVariable("QUAVORN_BENCH_PROGRAM")
+                                                            : QStringLiteral(QUAVORN_PROGRAM);
+}
+
 QString FloorPlayer()
 {
   return QStringLiteral("fluidsynth:%1:%2/Resources/TumboOriginal.sf2")
@@ -152,12 +160,15 @@ QString FloorPlayer()
 
 // One run of playback_run.sh; its "name value" lines.
 std::map<std::string, double> Session(const QString& kind, const QString& player, const QString& file, double seconds,
-                                      int busy, int bufferMs, const QString& recording)
+                                      int busy, int bufferMs, const QString& recording,
+                                      const std::map<QString, QString>& settings = {})
 {
   QProcess run;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("FIRST_SOUND"),
                      QCoreApplication::applicationFilePath() + QStringLiteral(" --first-sound"));
+  for (const auto& [name, value] : settings)
+    environment.insert(name, value);
   run.setProcessEnvironment(environment);
   run.start(
       QStringLiteral(QUAVORN_BENCH_DIR "/playback_run.sh"),
@@ -259,6 +270,19 @@ Heard Listen(const std::vector<double>& a, double intervalMs)
   return heard;
 }
 
+// What was heard of a song of so many notes played by the program.
+void CountHeard(benchmark::State& state, const Heard& heard, int notes)
+{
+  if (heard.Notes == 0)
+    state.SkipWithError("nothing was heard from the program");
+  state.counters["notes_expected"] = notes;
+  state.counters["notes"] = heard.Notes;
+  state.counters["dropouts"] = heard.Dropouts;
+  state.counters["dropout_ms"] = heard.DropoutMs;
+  state.counters["median_err_ms"] = heard.MedianErrorMs;
+  state.counters["max_err_ms"] = heard.MaxErrorMs;
+}
+
 // A song of so many notes played by the program and by the floor, with busy loops and a server
 // buffer, each figure beside the floor's.
 void PlayRecorded(benchmark::State& state, int notes, int busy, int bufferMs)
@@ -270,27 +294,19 @@ void PlayRecorded(benchmark::State& state, int notes, int busy, int bufferMs)
   Heard heard, floor;
   for (auto _ : state) {
     // The program's run-in (the character's first steps and the server's buffer) comes first.
-    run = Session(QStringLiteral("play"), QStringLiteral(QUAVORN_PROGRAM), song, songMs / 1000 + 1, busy, bufferMs,
-                  recording);
+    run = Session(QStringLiteral("play"), Program(), song, songMs / 1000 + 1, busy, bufferMs, recording);
     heard = Listen(ReadRecording(recording), NoteIntervalMs);
     floorRun = Session(QStringLiteral("play"), FloorPlayer(), midi, songMs / 1000 + 1.5, busy, bufferMs, recording);
     floor = Listen(ReadRecording(recording), NoteIntervalMs);
     state.SetIterationTime(run["wall_ms"] / 1000);
   }
-  if (heard.Notes == 0)
-    state.SkipWithError("nothing was heard from the program");
+  CountHeard(state, heard, notes);
   const auto cpu = [](std::map<std::string, double>& figures) {
     return figures["wall_ms"] > 0 ? 100 * figures["cpu_ms"] / figures["wall_ms"] : 0;
   };
-  state.counters["notes_expected"] = notes;
-  state.counters["notes"] = heard.Notes;
   state.counters["floor_notes"] = floor.Notes;
-  state.counters["dropouts"] = heard.Dropouts;
-  state.counters["dropout_ms"] = heard.DropoutMs;
   state.counters["floor_dropouts"] = floor.Dropouts;
-  state.counters["median_err_ms"] = heard.MedianErrorMs;
   state.counters["floor_median_err_ms"] = floor.MedianErrorMs;
-  state.counters["max_err_ms"] = heard.MaxErrorMs;
   state.counters["floor_max_err_ms"] = floor.MaxErrorMs;
   state.counters["cpu_percent"] = cpu(run);
   state.counters["floor_cpu_percent"] = cpu(floorRun);
@@ -327,6 +343,42 @@ void BM_LongRun(benchmark::State& state)
 }
 BENCHMARK(BM_LongRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A General MIDI SoundFont as a user adds one: the system's when installed (fluid-soundfont-gm,
+// 148 MB), else one of as many megabytes of samples written by our generator.
+QString LargeSoundFont()
+{
+  const QString system = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");
+  if (QFile::exists(system))
+    return system;
+  const QString made = InFolder(QStringLiteral("Large.sf2"));
+  QProcess::execute(QStringLiteral(QUAVORN_BUILD_DIR "/tools/soundfont/quavorn_soundfont_generator"),
+                    {QStringLiteral("--large"), QStringLiteral("148"), made});
+  return made;
+}
+
+// SoundFonts > Add SoundFont of a large SoundFont two seconds into a song: the notes played
+// around it, and how long the program held the file open.
+void BM_AddSoundFontWhilePlaying(benchmark::State& state)
+{
+  constexpr int Notes = 60;
+  const QString song = WriteSong(Notes);
+  const QString recording = InFolder(QStringLiteral("recorded.raw"));
+  const QString soundFont = LargeSoundFont();
+  std::map<std::string, double> run;
+  Heard heard;
+  for (auto _ : state) {
+    run = Session(QStringLiteral("play"), Program(), song, Notes * NoteIntervalMs / 1000 + 1, 0, 0, recording,
+                  {{QStringLiteral("ADD_SOUNDFONT"), soundFont}, {QStringLiteral("ADD_AFTER"), QStringLiteral("2")}});
+    heard = Listen(ReadRecording(recording), NoteIntervalMs);
+    state.SetIterationTime(run["wall_ms"] / 1000);
+  }
+  CountHeard(state, heard, Notes);
+  state.counters["soundfont_mb"] = static_cast<double>(QFileInfo(soundFont).size()) / (1 << 20);
+  state.counters["add_ms"] = run["add_ms"];
+  state.counters["added"] = run["added"];
+}
+BENCHMARK(BM_AddSoundFontWhilePlaying)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The window open and nothing played, every thread of the process; beside the player with its
 // driver open and nothing played.
 void BM_IdleWindow(benchmark::State& state)
@@ -334,7 +386,7 @@ void BM_IdleWindow(benchmark::State& state)
   std::map<std::string, double> run, floorRun;
   const QString song = WriteSong(4);
   for (auto _ : state) {
-    run = Session(QStringLiteral("idle"), QStringLiteral(QUAVORN_PROGRAM), song, 10, 0, 0, {});
+    run = Session(QStringLiteral("idle"), Program(), song, 10, 0, 0, {});
     floorRun = Session(QStringLiteral("idle"), FloorPlayer(), {}, 10, 0, 0, {});
     state.SetIterationTime(run["wall_ms"] / 1000);
   }
@@ -353,7 +405,7 @@ void BM_NoteToSound(benchmark::State& state)
   std::map<std::string, double> run, output, floorRun;
   const QString song = WriteSong(4);
   for (auto _ : state) {
-    run = Session(QStringLiteral("preview"), QStringLiteral(QUAVORN_PROGRAM), song, 0, 0, 0, {});
+    run = Session(QStringLiteral("preview"), Program(), song, 0, 0, 0, {});
     output =
         Session(QStringLiteral("preview"),
                 QStringLiteral("synth:") + QCoreApplication::applicationFilePath() + QStringLiteral(" --play-notes"),

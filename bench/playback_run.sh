@@ -8,6 +8,9 @@
 #       time the sound reaches the server).
 # player: the built program; "fluidsynth:<period frames>:<SoundFont>" for the floor; or
 #         "synth:<command>", a command that plays a note for each line "noteon ..." it reads.
+# ADD_SOUNDFONT=<file> ADD_AFTER=<seconds>: while the program plays, SoundFonts > Add SoundFont
+# of that file, chosen in the file dialog; prints how long the program held the file open
+# (add_ms) and whether the SoundFonts folder then holds it (added).
 set -u
 kind=$1
 player=$2
@@ -23,6 +26,35 @@ start_x_server
 start_audio_server
 # The stream's buffer is the one under test; the recorder keeps its own.
 if [ "$buffer" -gt 0 ]; then export PULSE_LATENCY_MSEC=$buffer; else unset PULSE_LATENCY_MSEC; fi
+
+# SoundFonts > Add SoundFont by the keyboard (Alt+F opens File, two menus right, up from the
+# first item to the last), the file typed into Qt's file dialog.
+add_soundfont() {
+  local file=$1 folder="$XDG_DATA_HOME/Quavorn/SoundFonts" name
+  name=$(basename "$file")
+  xdotool windowfocus --sync "$window" key alt+f Right Right Up Return
+  local dialog
+  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Add SoundFont$' | head -n1)
+  [ -n "$dialog" ] || fail "no file dialog titled \"Add SoundFont\" appeared"
+  xdotool windowfocus --sync "$dialog" type --delay 5 "$file"
+  local chosen seen=0 last
+  chosen=$(now_ms)
+  last=$chosen
+  xdotool key Return
+  # Done once the program has held neither the chosen file nor anything in the folder open
+  # for 300 ms.
+  while (($(now_ms) - chosen < 60000)); do
+    if ls -l "/proc/$pid/fd" 2>/dev/null | grep -q -F -e "$file" -e "$folder/"; then
+      seen=1
+      last=$(now_ms)
+    elif [ $seen = 1 ] && (($(now_ms) - last >= 300)); then
+      break
+    fi
+    sleep 0.01
+  done
+  echo "add_ms $((last - chosen))"
+  echo "added $([ -f "$folder/$name" ] && echo 1 || echo 0)"
+}
 
 # utime + stime of every thread of the process, in milliseconds.
 cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) * 1000 / hz }' "/proc/$1/stat"; }
@@ -95,7 +127,11 @@ play)
   [ -n "$pid" ] && before=$(cpu_ms "$pid")
   start=$(now_ms)
   press
-  sleep "$seconds"
+  if [ -n "${ADD_SOUNDFONT:-}" ]; then
+    sleep "${ADD_AFTER:-2}"
+    add_soundfont "$ADD_SOUNDFONT"
+  fi
+  sleep "$(awk -v s="$seconds" -v e="$(($(now_ms) - start))" 'BEGIN { r = s - e / 1000; print (r > 0 ? r : 0) }')"
   echo "cpu_ms $(awk -v a="$(cpu_ms "$pid")" -v b="$before" 'BEGIN { print a - b }')"
   echo "wall_ms $(($(now_ms) - start))"
   echo "buffer_ms $(pactl list sink-inputs | awk '/Buffer Latency/ { print $3 / 1000; exit }')"

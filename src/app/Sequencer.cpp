@@ -18,8 +18,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -490,20 +488,7 @@ void Sequencer::AddSoundFont_Action()
       title, FileType{QStringLiteral("SoundFont v2"), QStringLiteral(".sf2")}, FileIO->SongFolder());
   if (file.isEmpty())
     return;
-  // Only a regular file is opened: a pipe would wait for a writer.
-  QFile chosen(file);
-  if (QFileInfo(file).isFile() && !chosen.open(QIODevice::ReadOnly)) {
-    WindowSheets().ShowNote(title, QStringLiteral("“%1” cannot be read.").arg(QFileInfo(file).fileName()),
-                            chosen.errorString());
-    return;
-  }
-  chosen.close();
-  if (!MidiOutput.IsSoundFont(file)) {
-    WindowSheets().ShowNote(title, QStringLiteral("The file you have selected isn't a valid SoundFont v2 file."),
-                            QStringLiteral("A SoundFont file should have the .sf2 extention."));
-    return;
-  }
-  const QString failure = SoundFonts.AddSoundFont(file);
-  if (!failure.isEmpty())
-    WindowSheets().ShowNote(title, QStringLiteral("The SoundFont could not be added."), failure);
+  const AddedSoundFont added = SoundFonts.AddSoundFont(file);
+  if (!added.Succeeded())
+    WindowSheets().ShowNote(title, added.Error, added.Explanation);
 }

@@ -30,12 +30,12 @@ void SoundFontMenu::AddStartUpItems()
   }
 }
 
-QString SoundFontMenu::AddSoundFont(const QString& file)
+AddedSoundFont SoundFontMenu::AddSoundFont(const QString& file)
 {
   const AddedSoundFont added = Synth.AddSoundFont(file);
   if (added.Succeeded())
     Append(new SFMenuItem(added.ID, added.Name, *this));
-  return added.Error;
+  return added;
 }
 
 void SoundFontMenu::Append(SFMenuItem* item)

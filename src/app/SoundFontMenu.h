@@ -1,5 +1,7 @@
 #pragma once
 
+#include "synth/AddedSoundFont.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
@@ -26,9 +28,8 @@ public:
   // One item per loaded SoundFont; the default SoundFont's is checked and selected.
   void AddStartUpItems();
   // Copies the file into the SoundFonts folder, loads it and gives it an unchecked item after
-  // the other SoundFont items. Returns what went wrong, for the user, or an empty text; a
-  // failure adds no item.
-  QString AddSoundFont(const QString& file);
+  // the other SoundFont items; a failure adds no item and tells why.
+  AddedSoundFont AddSoundFont(const QString& file);
   // Clears the check of every SoundFont item and of "Custom...", so that the caller can check one.
   void DisableAllMenuItems();
   void CheckCustomChannels();

@@ -9,6 +9,7 @@
   X(delete_fluid_player)                                                                                               \
   X(delete_fluid_sequencer)                                                                                            \
   X(delete_fluid_settings)                                                                                             \
+  X(delete_fluid_sfloader)                                                                                             \
   X(delete_fluid_synth)                                                                                                \
   X(fluid_event_noteoff)                                                                                               \
   X(fluid_event_noteon)                                                                                                \
@@ -37,9 +38,12 @@
   X(fluid_settings_setint)                                                                                             \
   X(fluid_settings_setnum)                                                                                             \
   X(fluid_settings_setstr)                                                                                             \
+  X(fluid_sfloader_get_data)                                                                                           \
+  X(fluid_sfloader_set_data)                                                                                           \
   X(fluid_sfont_get_id)                                                                                                \
   X(fluid_sfont_iteration_next)                                                                                        \
   X(fluid_sfont_iteration_start)                                                                                       \
+  X(fluid_synth_add_sfloader)                                                                                          \
   X(fluid_synth_count_midi_channels)                                                                                   \
   X(fluid_synth_get_active_voice_count)                                                                                \
   X(fluid_synth_get_gain)                                                                                              \
@@ -48,6 +52,7 @@
   X(fluid_synth_noteoff)                                                                                               \
   X(fluid_synth_noteon)                                                                                                \
   X(fluid_synth_program_select)                                                                                        \
+  X(fluid_synth_remove_sfont)                                                                                          \
   X(fluid_synth_set_gain)                                                                                              \
   X(fluid_synth_sfload)                                                                                                \
   X(fluid_synth_sfreload)                                                                                              \
@@ -59,6 +64,7 @@
   X(new_fluid_player)                                                                                                  \
   X(new_fluid_sequencer2)                                                                                              \
   X(new_fluid_settings)                                                                                                \
+  X(new_fluid_sfloader)                                                                                                \
   X(new_fluid_synth)
 
 // One number per function, named as the function: the place of its address in the table.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
 FluidSynth::FluidSynth(AudioOutput output, const std::function<void(FluidSynthSettings&)>& configure)
 {
@@ -12,12 +13,22 @@ FluidSynth::FluidSynth(AudioOutput output, const std::function<void(FluidSynthSe
   Settings = std::make_unique<FluidSynthSettings>(output);
   if (configure)
     configure(*Settings);
-  ReloadSynthesizer();
+  // The destructor does not run for a constructor that throws.
+  try {
+    ReloadSynthesizer();
+  } catch (...) {
+    DeleteSynthesizer();
+    throw;
+  }
 }
 
 FluidSynth::~FluidSynth()
 {
   DeleteSynthesizer();
+  if (Reader)
+    QUAVORN_FLUID(delete_fluid_synth)(Reader);
+  if (ReaderSettings)
+    QUAVORN_FLUID(delete_fluid_settings)(ReaderSettings);
 }
 
 void FluidSynth::DeleteSynthesizer()
@@ -44,6 +55,17 @@ void FluidSynth::ReloadSynthesizer()
     Sequencer = std::make_unique<FluidSequencer>(synth);
   });
   MidiPlayer = std::make_unique<FluidMidiPlayer>(MySynth);
+  if (MySynth) {
+    fluid_sfloader_t* handOver =
+        QUAVORN_FLUID(new_fluid_sfloader)(&FluidSynth::TakeHandedOver, QUAVORN_FLUID(delete_fluid_sfloader));
+    QUAVORN_FLUID(fluid_sfloader_set_data)(handOver, this);
+    QUAVORN_FLUID(fluid_synth_add_sfloader)(MySynth, handOver);
+  }
+}
+
+fluid_sfont_t* FluidSynth::TakeHandedOver(fluid_sfloader_t* loader, const char*)
+{
+  return std::exchange(static_cast<FluidSynth*>(QUAVORN_FLUID(fluid_sfloader_get_data)(loader))->HandedOver, nullptr);
 }
 
 bool FluidSynth::IsSoundFont(const QString& file) const
@@ -71,11 +93,43 @@ int FluidSynth::LoadSoundFont(const QByteArray& path, bool reset)
     return -1;
   if (!IsSoundFont(path))
     return -2;
-  const int id = QUAVORN_FLUID(fluid_synth_sfload)(MySynth, path.constData(), reset ? 1 : 0);
+  return Listed(QUAVORN_FLUID(fluid_synth_sfload)(MySynth, path.constData(), reset ? 1 : 0), path);
+}
+
+int FluidSynth::Listed(int id, const QByteArray& path)
+{
   if (id >= 0)
     SoundFonts.push_back(std::make_shared<FluidSoundFont>(QUAVORN_FLUID(fluid_synth_get_sfont_by_id)(MySynth, id),
                                                           QFile::decodeName(path)));
   return id;
+}
+
+int FluidSynth::ReadSoundFont(const QByteArray& path)
+{
+  if (!FluidsynthPresent())
+    return -1;
+  if (!IsSoundFont(path))
+    return -2;
+  if (!Reader) {
+    ReaderSettings = QUAVORN_FLUID(new_fluid_settings)();
+    Reader = QUAVORN_FLUID(new_fluid_synth)(ReaderSettings);
+  }
+  return QUAVORN_FLUID(fluid_synth_sfload)(Reader, path.constData(), 0);
+}
+
+int FluidSynth::LoadReadSoundFont(int read, const QByteArray& path)
+{
+  fluid_sfont_t* soundFont =
+      FluidsynthPresent() && Reader ? QUAVORN_FLUID(fluid_synth_get_sfont_by_id)(Reader, read) : nullptr;
+  if (!soundFont)
+    return -1;
+  // Out of the reader's list, the SoundFont is ours to hand over; the synthesizer's load then
+  // takes it from our loader at once and lists it as any other, the channels' programs kept
+  // (fluid_synth_add_sfont would reset them all). The SoundFont then counts one reference more
+  // than a loaded one, which matters only to fluid_synth_sfunload: it would not free it.
+  QUAVORN_FLUID(fluid_synth_remove_sfont)(Reader, soundFont);
+  HandedOver = soundFont;
+  return Listed(QUAVORN_FLUID(fluid_synth_sfload)(MySynth, path.constData(), 0), path);
 }
 
 void FluidSynth::NoteOn(int channel, int key, int velocity)

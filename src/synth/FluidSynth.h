@@ -39,6 +39,12 @@ public:
   // The same for a path as the system spells it, which need not be valid UTF-8.
   bool IsSoundFont(const QByteArray& path) const;
   int LoadSoundFont(const QByteArray& path, bool reset);
+  // Loading a large SoundFont holds the synthesizer the whole time, and with it every note due
+  // meanwhile. So it is read beside it: ReadSoundFont, from one thread at a time, gives a number
+  // for the SoundFont read (or LoadSoundFont's negative results); then, on the thread that
+  // plays, LoadReadSoundFont takes it in a moment and gives its ID as LoadSoundFont would.
+  int ReadSoundFont(const QByteArray& path);
+  int LoadReadSoundFont(int read, const QByteArray& path);
   void NoteOn(int channel, int key, int velocity);
   void NoteOff(int channel, int key);
   void ProgramSelect(int channel, unsigned soundFontID, unsigned bank, unsigned preset);
@@ -69,8 +75,18 @@ protected:
   fluid_synth_t* MySynth = nullptr;
   fluid_audio_driver_t* MyAudioDriver = nullptr;
   std::unique_ptr<PulseAudioOutput> OwnOutput;
+  // Where ReadSoundFont reads, with settings of its own. Kept until the playing synthesizer is
+  // gone: a SoundFont keeps a pointer into the loader that read it.
+  fluid_settings_t* ReaderSettings = nullptr;
+  fluid_synth_t* Reader = nullptr;
+  fluid_sfont_t* HandedOver = nullptr;
 
 private:
   void DeleteSynthesizer();
+  // Lists a SoundFont that the synthesizer has just loaded.
+  int Listed(int id, const QByteArray& path);
+  // The synthesizer's first SoundFont loader: it gives the SoundFont being handed over, and
+  // leaves every other file to the library's own loader.
+  static fluid_sfont_t* TakeHandedOver(fluid_sfloader_t* loader, const char* path);
   std::vector<std::shared_ptr<FluidSoundFont>>::iterator FindSoundFont(unsigned soundFontID);
 };

@@ -2,73 +2,30 @@
 
 #include "common/NoteMapping.h"
 #include "common/SongConstants.h"
-#include "platform/Folders.h"
+#include "synth/SoundFontFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
-#include <filesystem>
-#include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-// Whether two files hold the same bytes; a file that cannot be read matches nothing.
-bool SameContent(const QString& first, const QString& second)
-{
-  QFile a(first), b(second);
-  if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
-    return false;
-  while (!a.atEnd()) {
-    if (a.read(1 << 16) != b.read(1 << 16))
-      return false;
-  }
-  return true;
-}
-
-// By name ignoring letter case, so the menu's order does not depend on the file system.
-// Names starting with a dot are listed too: such a SoundFont can be added, and must load again.
-std::vector<QByteArray> FolderFilesInOrder(const QString& folder)
-{
-  std::vector<QByteArray> names = Folders::FileNames(folder);
-  std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
-    const int byName = QFile::decodeName(a).compare(QFile::decodeName(b), Qt::CaseInsensitive);
-    return byName != 0 ? byName < 0 : a < b;
-  });
-  return names;
-}
-
-QString DefaultFileName()
-{
-  return QString::fromLatin1(SongConstants::DefaultSoundFont) + QLatin1String(".sf2");
-}
-
-bool IsDefaultFileName(const QString& name)
-{
-  return name.compare(DefaultFileName(), Qt::CaseInsensitive) == 0;
-}
-
-// A name beside the file that no file has yet.
-QString FreeNameBeside(const QString& file, const QString& suffix)
-{
-  QString name = file + suffix;
-  for (int number = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++number)
-    name = file + suffix + QStringLiteral("-%1").arg(number);
-  return name;
-}
-
-AddedSoundFont Refused(const QString& error)
+AddedSoundFont Refused(const QString& error, const QString& explanation)
 {
   AddedSoundFont refused;
   refused.Error = error;
+  refused.Explanation = explanation;
   return refused;
+}
+
+AddedSoundFont NoSoundFont()
+{
+  return Refused(QStringLiteral("The file you have selected isn't a valid SoundFont v2 file."),
+                 QStringLiteral("A SoundFont file should have the .sf2 extention."));
 }
 
 QString DisplayNameOf(const FluidSoundFont& soundFont)
@@ -76,28 +33,21 @@ QString DisplayNameOf(const FluidSoundFont& soundFont)
   return FluidSynthInterface::DisplayName(QFileInfo(soundFont.GetFolderItem()).fileName());
 }
 
-// Why the SoundFonts folder cannot serve, in the system's words, for the user; empty when it can.
-QString SoundFontFolderProblem(const QString& folder)
+// Runs work on a thread of its own while this thread's event loop goes on, user input held
+// back, so that timers such as the playback's keep running; gives work's result.
+template <typename Work>
+auto WhileEventsGoOn(Work work)
 {
-  const std::filesystem::path path(QFile::encodeName(folder).toStdString());
-  const QString shown = QDir::toNativeSeparators(folder);
-  const auto reason = [](const std::error_code& error) { return QString::fromLocal8Bit(error.message()); };
-  std::error_code error;
-  if (!std::filesystem::is_directory(path, error)) {
-    std::filesystem::create_directories(path, error);
-    if (!error)
-      error = std::make_error_code(std::errc::not_a_directory);
-    return QStringLiteral("The SoundFonts folder “%1” cannot be used: %2. Without a SoundFont, songs play silently.")
-        .arg(shown, reason(error));
-  }
-  std::filesystem::directory_iterator listing(path, error);
-  if (error)
-    return QStringLiteral("The SoundFonts folder “%1” cannot be read: %2. Without a SoundFont, songs play silently.")
-        .arg(shown, reason(error));
-  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-    return QStringLiteral("The SoundFonts folder “%1” cannot be written to: %2. No SoundFont can be added.")
-        .arg(shown, reason(std::error_code(errno, std::generic_category())));
-  return {};
+  QEventLoop loop;
+  auto result = std::async(std::launch::async, [&] {
+    struct Quit {
+      QEventLoop& Loop;
+      ~Quit() { QMetaObject::invokeMethod(&Loop, &QEventLoop::quit, Qt::QueuedConnection); }
+    } quit{loop};
+    return work();
+  });
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  return result.get();
 }
 }
 
@@ -153,10 +103,17 @@ FluidSynth& FluidSynthInterface::Built() const
   if (Building.valid()) {
     // Done before whenBuilt runs: it uses the facade.
     std::future<void> building = std::move(Building);
-    building.get();
-    if (WhenBuilt)
+    try {
+      building.get();
+    } catch (...) {
+      // There is no synthesizer: every later use fails as the first did.
+      BuildFailure = std::current_exception();
+    }
+    if (!BuildFailure && WhenBuilt)
       std::exchange(WhenBuilt, {})();
   }
+  if (BuildFailure)
+    std::rethrow_exception(BuildFailure);
   return *FSWrapper;
 }
 
@@ -167,15 +124,20 @@ void FluidSynthInterface::Build(AudioOutput output, const std::function<void()>&
     if (libraryFound)
       libraryFound();
   });
-  const QString folder = GetSoundFontFolder();
+  const SoundFontFolder folder = GetSoundFontFolder();
   // The names go to the library as the system spells them, so that every file can load.
-  const QByteArray folderPath = QFile::encodeName(folder) + '/';
-  for (const QByteArray& name : FolderFilesInOrder(folder)) {
-    if (FSWrapper->LoadSoundFont(folderPath + name, false) < 0 && IsDefaultFileName(QFile::decodeName(name)))
-      RepairDefaultSoundFont(QDir(folder).filePath(QFile::decodeName(name)));
+  const QByteArray folderPath = QFile::encodeName(folder.Path()) + '/';
+  for (const QByteArray& name : folder.FilesInOrder()) {
+    const QString fileName = QFile::decodeName(name);
+    if (FSWrapper->LoadSoundFont(folderPath + name, false) >= 0 || !SoundFontFolder::IsDefaultFileName(fileName))
+      continue;
+    const QString restored = folder.RepairDefault(QDir(folder.Path()).filePath(fileName), DefaultSoundFontNotice);
+    if (!restored.isEmpty())
+      FSWrapper->LoadSoundFont(restored, false);
+    qWarning("%s", qPrintable(DefaultSoundFontNotice));
   }
   // Without a usable folder every song would play silently, or no SoundFont could be added.
-  const QString folderProblem = SoundFontFolderProblem(folder);
+  const QString folderProblem = folder.Problem();
   if (!folderProblem.isEmpty()) {
     qWarning("%s", qPrintable(folderProblem));
     DefaultSoundFontNotice = DefaultSoundFontNotice.isEmpty()
@@ -194,31 +156,6 @@ void FluidSynthInterface::Configure(FluidSynthSettings& settings)
   // buffer filled. (The library's PulseAudio driver asks the server for one period only.)
   settings.Audio.set_periods(8);
   settings.Audio.set_period_size(256);
-}
-
-void FluidSynthInterface::RepairDefaultSoundFont(const QString& damaged)
-{
-  const QString name = QFileInfo(damaged).fileName();
-  const QString kept = FreeNameBeside(damaged, QStringLiteral(".damaged"));
-  if (!QFile::rename(damaged, kept)) {
-    DefaultSoundFontNotice =
-        QStringLiteral("The default SoundFont “%1” is damaged and could not be replaced.").arg(name);
-  } else {
-    const QString restored = QDir(QFileInfo(damaged).path()).filePath(DefaultFileName());
-    // Another spelling of the default may be there already, and loaded.
-    const bool copied = !QFileInfo::exists(restored) && CopyDefaultSoundFont(restored);
-    if (copied)
-      FSWrapper->LoadSoundFont(restored, false);
-    DefaultSoundFontNotice =
-        QFileInfo::exists(restored)
-            ? QStringLiteral("The default SoundFont “%1” was damaged and has been put back as it came with Quavorn. "
-                             "The damaged file was kept as “%2”.")
-                  .arg(name, QFileInfo(kept).fileName())
-            : QStringLiteral("The default SoundFont “%1” was damaged and could not be put back. "
-                             "The damaged file was kept as “%2”.")
-                  .arg(name, QFileInfo(kept).fileName());
-  }
-  qWarning("%s", qPrintable(DefaultSoundFontNotice));
 }
 
 int FluidSynthInterface::PlayNote(int channel, int position, int accidental, int volume)
@@ -355,32 +292,37 @@ QString FluidSynthInterface::GetLoadedSoundFont() const
 AddedSoundFont FluidSynthInterface::AddSoundFont(const QString& file)
 {
   const QFileInfo info(file);
-  const QString name = info.fileName();
   // Checked before anything is copied: a large file that is no SoundFont costs nothing, and a
-  // pipe or device is never read.
-  if (info.exists() && !info.isFile())
-    return Refused(QStringLiteral("“%1” could not be loaded as a SoundFont.").arg(name));
-  QFile source(file);
-  if (!source.open(QIODevice::ReadOnly))
-    return Refused(QStringLiteral("“%1” could not be read: %2.").arg(name, source.errorString()));
-  source.close();
-  if (!IsSoundFont(file))
-    return Refused(QStringLiteral("“%1” could not be loaded as a SoundFont.").arg(name));
-  const QString copy = QDir(GetSoundFontFolder()).filePath(name);
-  // A file of that name already there is used only when it is the same SoundFont: nothing
-  // is overwritten, and a different one is not loaded in its place.
-  const bool madeCopy = !QFileInfo::exists(copy);
-  if (madeCopy && !QFile::copy(file, copy))
-    return Refused(QStringLiteral("“%1” could not be copied into the SoundFonts folder.").arg(name));
-  if (!madeCopy && !SameContent(file, copy))
-    return Refused(QStringLiteral("A different SoundFont named “%1” is already in the SoundFonts folder.").arg(name));
-  const int id = Built().LoadSoundFont(copy, false);
-  if (id < 0) {
-    if (madeCopy)
-      QFile::remove(copy);
-    return Refused(QStringLiteral("“%1” could not be loaded as a SoundFont.").arg(name));
+  // pipe or device is never opened.
+  if (!info.exists() || info.isFile()) {
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+      return Refused(QStringLiteral("“%1” cannot be read.").arg(info.fileName()), source.errorString());
   }
-  return {GetSoundFontUBound(), id, GetSoundFontName(id, true), QString()};
+  if (!IsSoundFont(file))
+    return NoSoundFont();
+  FluidSynth& synth = Built();
+  const SoundFontFolder folder = GetSoundFontFolder();
+  struct Read {
+    SoundFontFolder::Copy Copy;
+    int SoundFont = -1;
+  };
+  const Read read = WhileEventsGoOn([&] {
+    Read done{folder.CopyIn(file)};
+    if (done.Copy.Error.isEmpty())
+      done.SoundFont = synth.ReadSoundFont(QFile::encodeName(done.Copy.File));
+    return done;
+  });
+  if (!read.Copy.Error.isEmpty())
+    return Refused(read.Copy.Error, read.Copy.Explanation);
+  const int id =
+      read.SoundFont < 0 ? read.SoundFont : synth.LoadReadSoundFont(read.SoundFont, QFile::encodeName(read.Copy.File));
+  if (id < 0) {
+    if (read.Copy.Made)
+      QFile::remove(read.Copy.File);
+    return NoSoundFont();
+  }
+  return {GetSoundFontUBound(), id, GetSoundFontName(id, true), QString(), QString()};
 }
 
 QString FluidSynthInterface::DisplayName(const QString& fileName)
@@ -409,23 +351,9 @@ std::vector<float> FluidSynthInterface::Render(int frames)
   return Built().Render(frames);
 }
 
-QString FluidSynthInterface::GetSoundFontFolder()
+SoundFontFolder FluidSynthInterface::GetSoundFontFolder()
 {
-  const QString folder = QDir(Folders::ApplicationDataFolder()).filePath(QStringLiteral("SoundFonts"));
-  QDir().mkpath(folder);
-  // The default in any letter case is the default: no second copy beside it.
-  const std::vector<QByteArray> names = Folders::FileNames(folder);
-  const bool present = std::any_of(names.begin(), names.end(),
-                                   [](const QByteArray& name) { return IsDefaultFileName(QFile::decodeName(name)); });
-  if (!present)
-    CopyDefaultSoundFont(QDir(folder).filePath(DefaultFileName()));
-  return folder;
-}
-
-bool FluidSynthInterface::CopyDefaultSoundFont(const QString& target)
-{
-  const QString resources = Folders::ResourcesFolder();
-  return !resources.isEmpty() && QFile::copy(QDir(resources).filePath(DefaultFileName()), target);
+  return SoundFontFolder();
 }
 
 const FluidSoundFont* FluidSynthInterface::SoundFontWithID(unsigned id) const

@@ -7,10 +7,13 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
+
+class SoundFontFolder;
 
 // The one object through which the program makes sound and manages SoundFonts. Instrument n
 // sounds on MIDI channel n (0 to 18); a SoundFont made for the program holds the 19
@@ -33,8 +36,8 @@ public:
   // Returns once the library is found, long before the synthesizer is built; throws
   // FluidSynthException when it is missing, as the constructor above does.
   void WaitForLibrary();
-  // Whether the synthesizer is built and whenBuilt has run.
-  bool IsBuilt() const { return !Building.valid(); }
+  // Whether the synthesizer is built and whenBuilt has run; never after a failed build.
+  bool IsBuilt() const { return !Building.valid() && !BuildFailure; }
 
   // Voices enough that none is stolen while every instrument is held at the fastest tempo with
   // sustaining presets; the library's default of 256 is not.
@@ -72,8 +75,11 @@ public:
   // gave, while it names a SoundFont that is not loaded.
   QString GetLoadedSoundFont() const;
 
-  // Copies a SoundFont into the SoundFonts folder and loads it at the end of the list. A
-  // failure adds nothing to the list or the folder, and overwrites nothing.
+  // Copies a SoundFont into the SoundFonts folder and loads it at the end of the list; says why
+  // a file is refused. A failure adds nothing to the list or the folder, and overwrites
+  // nothing. The copy and the reading run on a thread of their own while this thread's event
+  // loop goes on without user input, so that a song playing keeps its notes; the synthesizer
+  // itself is held only for a moment.
   AddedSoundFont AddSoundFont(const QString& file);
 
   // The file name without a trailing ".sf2" in any letter case.
@@ -114,16 +120,12 @@ private:
   // library is known to be there.
   void Build(AudioOutput output, const std::function<void()>& libraryFound);
   // The wrapper, once built; the first call after a build on the worker waits for it and runs
-  // whenBuilt.
+  // whenBuilt. Throws the build's exception, at every call, when the build failed.
   FluidSynth& Built() const;
   // The settings start-up makes the one synthesizer and driver from.
   static void Configure(FluidSynthSettings& settings);
   // The SoundFonts folder, created with the default SoundFont in it when either is missing.
-  static QString GetSoundFontFolder();
-  static bool CopyDefaultSoundFont(const QString& target);
-  // Puts the default SoundFont back in place of a file of its name that does not load, which
-  // is kept beside it under another name, and notes it for the user.
-  void RepairDefaultSoundFont(const QString& damaged);
+  static SoundFontFolder GetSoundFontFolder();
   // The first loaded SoundFont with that ID; nullptr when none has it.
   const FluidSoundFont* SoundFontWithID(unsigned id) const;
 
@@ -132,6 +134,7 @@ private:
   QString DefaultSoundFontNotice;
   // While the worker builds: its result, the library's answer and what runs after.
   mutable std::future<void> Building;
+  mutable std::exception_ptr BuildFailure;
   std::shared_future<void> LibraryAnswer;
   mutable std::function<void()> WhenBuilt;
   // Carries the worker's word that it is done to the main thread; gone with the facade.

@@ -51,7 +51,7 @@ protected:
   // Loads a second SoundFont, "Tiny" (one preset, 0), after the default one.
   void AddTinySoundFont()
   {
-    ASSERT_TRUE(Program->SoundFonts->AddSoundFont(TestSoundFont("Tiny.sf2")).isEmpty());
+    ASSERT_TRUE(Program->SoundFonts->AddSoundFont(TestSoundFont("Tiny.sf2")).Succeeded());
     ASSERT_EQ(Synth().GetSoundFontName(1, false), QStringLiteral("Tiny"));
   }
 

@@ -29,9 +29,9 @@ QByteArray ReadFile(const QString& path)
 
 // The SoundFonts menu as the menu bar will build it, with the program's SoundFonts folder in
 // a temporary data folder.
-class SoundFontFolder : public ::testing::Test {
+class SoundFontMenuTest : public ::testing::Test {
 protected:
-  SoundFontFolder()
+  SoundFontMenuTest()
   {
     Custom->setCheckable(true);
     Menu.addSeparator();
@@ -83,7 +83,7 @@ protected:
 
 }
 
-TEST_F(SoundFontFolder, StartUpCreatesTheFolderAndSelectsTheDefaultSoundFont)
+TEST_F(SoundFontMenuTest, StartUpCreatesTheFolderAndSelectsTheDefaultSoundFont)
 {
   ASSERT_FALSE(QFileInfo::exists(Folder));
   StartUp();
@@ -95,7 +95,7 @@ TEST_F(SoundFontFolder, StartUpCreatesTheFolderAndSelectsTheDefaultSoundFont)
   EXPECT_EQ(MidiOutput->GetChannelPresetName(6), "Dog");
 }
 
-TEST_F(SoundFontFolder, EverySoundFontOfTheFolderIsListedByNameIgnoringCase)
+TEST_F(SoundFontMenuTest, EverySoundFontOfTheFolderIsListedByNameIgnoringCase)
 {
   const QByteArray tiny = ReadFile(TestSoundFont("Tiny.sf2"));
   Place("b.sf2", tiny);
@@ -128,7 +128,7 @@ TEST_F(SoundFontFolder, EverySoundFontOfTheFolderIsListedByNameIgnoringCase)
   }
 }
 
-TEST_F(SoundFontFolder, WithoutAnySoundFontEveryQueryAnswersNeutrally)
+TEST_F(SoundFontMenuTest, WithoutAnySoundFontEveryQueryAnswersNeutrally)
 {
   // A folder in the default SoundFont's place keeps it from being copied.
   QDir().mkpath(Folder + "/TumboOriginal.sf2");
@@ -145,7 +145,7 @@ TEST_F(SoundFontFolder, WithoutAnySoundFontEveryQueryAnswersNeutrally)
   EXPECT_EQ(MidiOutput->GetLoadedSoundFont(), "Error");
 }
 
-TEST_F(SoundFontFolder, AnAddedSoundFontGetsAnUncheckedItemBeforeCustom)
+TEST_F(SoundFontMenuTest, AnAddedSoundFontGetsAnUncheckedItemBeforeCustom)
 {
   StartUp();
   TempFolder chosen;
@@ -153,7 +153,7 @@ TEST_F(SoundFontFolder, AnAddedSoundFontGetsAnUncheckedItemBeforeCustom)
   QFile::copy(TestSoundFont("TwoBanks.sf2"), piano);
   QFile::remove(Folder + "/TumboOriginal.sf2");
 
-  EXPECT_EQ(Items->AddSoundFont(piano), "");
+  EXPECT_TRUE(Items->AddSoundFont(piano).Succeeded());
   EXPECT_EQ(MenuTexts(), QStringList({"TumboOriginal", "Piano", "Custom...", "-", "Add SoundFont"}));
   EXPECT_EQ(CheckedTexts(), QStringList({"TumboOriginal"})) << "the check does not move";
   ASSERT_EQ(ListSize(), 2);
@@ -163,32 +163,32 @@ TEST_F(SoundFontFolder, AnAddedSoundFontGetsAnUncheckedItemBeforeCustom)
   EXPECT_TRUE(QFileInfo::exists(Folder + "/TumboOriginal.sf2")) << "a deleted default comes back";
 
   // The same SoundFont again, or the folder's own copy: a further entry under the same name.
-  EXPECT_EQ(Items->AddSoundFont(Folder + "/Piano.sf2"), "");
+  EXPECT_TRUE(Items->AddSoundFont(Folder + "/Piano.sf2").Succeeded());
   EXPECT_EQ(MenuTexts().mid(0, 4), QStringList({"TumboOriginal", "Piano", "Piano", "Custom..."}));
   EXPECT_EQ(MidiOutput->GetSoundFontByName("Piano"), 1);
   EXPECT_NE(MidiOutput->GetSoundFontID(1), MidiOutput->GetSoundFontID(2));
 }
 
-TEST_F(SoundFontFolder, AnAmpersandInANameShowsAsItselfInTheMenu)
+TEST_F(SoundFontMenuTest, AnAmpersandInANameShowsAsItselfInTheMenu)
 {
   StartUp();
   TempFolder chosen;
   const QString rock = chosen.File("Rock & Roll.sf2");
   QFile::copy(TestSoundFont("Tiny.sf2"), rock);
-  EXPECT_EQ(Items->AddSoundFont(rock), "");
+  EXPECT_TRUE(Items->AddSoundFont(rock).Succeeded());
   const SFMenuItem& item = *Items->SFMenuItems()[1];
   EXPECT_EQ(item.DisplayName(), "Rock & Roll");
   EXPECT_EQ(QAction(item.text()).iconText(), "Rock & Roll") << "no shortcut mark eats the ampersand";
 }
 
-TEST_F(SoundFontFolder, AnAddedSoundFontIsLoadedAgainAtTheNextStart)
+TEST_F(SoundFontMenuTest, AnAddedSoundFontIsLoadedAgainAtTheNextStart)
 {
   StartUp();
   TempFolder chosen;
   for (const char* name : {".Dot.sf2", ".sf2"}) {
     SCOPED_TRACE(name);
     QFile::copy(TestSoundFont("Tiny.sf2"), chosen.File(QString::fromUtf8(name)));
-    EXPECT_EQ(Items->AddSoundFont(chosen.File(QString::fromUtf8(name))), "");
+    EXPECT_TRUE(Items->AddSoundFont(chosen.File(QString::fromUtf8(name))).Succeeded());
   }
   ASSERT_EQ(ListSize(), 3);
 
@@ -200,7 +200,7 @@ TEST_F(SoundFontFolder, AnAddedSoundFontIsLoadedAgainAtTheNextStart)
   EXPECT_EQ(names, QStringList({".Dot", "", "TumboOriginal"})) << "names starting with a dot are files too";
 }
 
-TEST_F(SoundFontFolder, AFileThatCannotBeAddedChangesNothing)
+TEST_F(SoundFontMenuTest, AFileThatCannotBeAddedChangesNothing)
 {
   Place("Taken.sf2", ReadFile(TestSoundFont("Tiny.sf2")));
   StartUp();
@@ -210,15 +210,16 @@ TEST_F(SoundFontFolder, AFileThatCannotBeAddedChangesNothing)
   const QString backslash = chosen.File("back\\slash.sf2");
   QFile::copy(TestSoundFont("NotASoundFont.sf2"), backslash);
 
+  const char* const NoSoundFont = "The file you have selected isn't a valid SoundFont v2 file.";
   const struct {
     const char* what;
     QString file;
     const char* message;
   } cases[] = {
-      {"text file", TestSoundFont("NotASoundFont.sf2"), "“NotASoundFont.sf2” could not be loaded as a SoundFont."},
-      {"truncated SoundFont", TestSoundFont("Truncated.sf2"), "“Truncated.sf2” could not be loaded as a SoundFont."},
-      {"name with a backslash", backslash, "“back\\slash.sf2” could not be loaded as a SoundFont."},
-      {"missing file", chosen.File("Missing.sf2"), "“Missing.sf2” could not be read: No such file or directory."},
+      {"text file", TestSoundFont("NotASoundFont.sf2"), NoSoundFont},
+      {"truncated SoundFont", TestSoundFont("Truncated.sf2"), NoSoundFont},
+      {"name with a backslash", backslash, NoSoundFont},
+      {"missing file", chosen.File("Missing.sf2"), "“Missing.sf2” cannot be read."},
       {"another SoundFont's name", taken,
        "A different SoundFont named “Taken.sf2” is already in the SoundFonts folder."},
   };
@@ -226,7 +227,7 @@ TEST_F(SoundFontFolder, AFileThatCannotBeAddedChangesNothing)
   const QStringList folderBefore = QDir(Folder).entryList(QDir::Files);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Items->AddSoundFont(c.file), QString::fromUtf8(c.message));
+    EXPECT_EQ(Items->AddSoundFont(c.file).Error, QString::fromUtf8(c.message));
     EXPECT_EQ(ListSize(), 2);
     EXPECT_EQ(Items->SFMenuItems().size(), 2u);
     EXPECT_EQ(MenuTexts(), menuBefore);
@@ -235,11 +236,12 @@ TEST_F(SoundFontFolder, AFileThatCannotBeAddedChangesNothing)
   EXPECT_EQ(ReadFile(Folder + "/Taken.sf2"), ReadFile(TestSoundFont("Tiny.sf2"))) << "nothing is overwritten";
 
   QFile::copy(TestSoundFont("Tiny.sf2"), chosen.File("after\\all.sf2"));
-  EXPECT_EQ(Items->AddSoundFont(chosen.File("after\\all.sf2")), "") << "the path reaches the library as it is";
+  EXPECT_TRUE(Items->AddSoundFont(chosen.File("after\\all.sf2")).Succeeded())
+      << "the path reaches the library as it is";
   EXPECT_EQ(MidiOutput->GetSoundFontName(2, false), "after\\all");
 }
 
-TEST_F(SoundFontFolder, ChoosingAnItemSelectsItsSoundFontAsTheOnlyCheck)
+TEST_F(SoundFontMenuTest, ChoosingAnItemSelectsItsSoundFontAsTheOnlyCheck)
 {
   Place("Tiny.sf2", ReadFile(TestSoundFont("Tiny.sf2")));
   StartUp();

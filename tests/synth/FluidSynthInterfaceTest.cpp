@@ -1,12 +1,23 @@
 #include "SynthTestSupport.h"
 
+#include "synth/FluidSequencer.h"
+#include "synth/FluidSynth.h"
 #include "synth/FluidSynthInterface.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <cmath>
+#include <thread>
 
 namespace {
 
@@ -182,8 +193,96 @@ TEST_F(FluidSynthInterfaceTest, AddSoundFontTellsWhereTheNewSoundFontIsOrWhyItFa
   const int before = MidiOutput.GetSoundFontUBound();
   const AddedSoundFont refused = MidiOutput.AddSoundFont(TestSoundFont("NotASoundFont.sf2"));
   EXPECT_FALSE(refused.Succeeded());
-  EXPECT_EQ(refused.Error, "“NotASoundFont.sf2” could not be loaded as a SoundFont.");
+  EXPECT_EQ(refused.Error, "The file you have selected isn't a valid SoundFont v2 file.");
+  EXPECT_EQ(refused.Explanation, "A SoundFont file should have the .sf2 extention.");
   EXPECT_EQ(refused.Index, -1);
   EXPECT_EQ(refused.ID, -1);
   EXPECT_EQ(MidiOutput.GetSoundFontUBound(), before);
+}
+
+// A large SoundFont added while notes are due holds none of them back: the synthesizer renders
+// on its own thread at its pace all the while, every note starts at its sample time, and the
+// event loop, which the playback's timer runs on, goes on too.
+TEST(FluidSynthInterfaceAdding, ALargeSoundFontHoldsNoNoteBack)
+{
+  TemporaryDataHome dataHome;
+  QDir().mkpath(dataHome.SoundFontsFolder());
+  ASSERT_TRUE(QFile::copy(TestSoundFont("Tiny.sf2"), dataHome.SoundFontsFolder() + "/Tiny.sf2"));
+  TempFolder chosen;
+  const QString large = chosen.File("Large.sf2");
+  ASSERT_EQ(QProcess::execute(QStringLiteral(QUAVORN_SOUNDFONT_GENERATOR), {"--large", "64", large}), 0);
+  // How long the library takes to load it, the time a note due meanwhile would wait.
+  QElapsedTimer loading;
+  loading.start();
+  ASSERT_GE(FluidSynth(AudioOutput::Offline).LoadSoundFont(large, false), 0);
+  const double loadMs = static_cast<double>(loading.elapsed());
+  FluidSynthInterface midiOutput(AudioOutput::Offline);
+  ASSERT_EQ(midiOutput.GetSoundFontName(0, false), "Tiny");
+  midiOutput.SelectSoundFont(midiOutput.GetSoundFontID(0));
+
+  // A short note every 100 ms of sound, from 200 ms on; the sine's tail falls well below half
+  // its peak before the next one. Between them, every 5 ms, a silent note on a channel whose
+  // preset Tiny lacks: some note is always due.
+  constexpr int Notes = 20, IntervalMs = 100, FirstMs = 200, SampleRate = 44100, BlockFrames = 441;
+  FluidSequencer& sequencer = *midiOutput.Sequencer();
+  const unsigned int start = sequencer.Tick();
+  for (int note = 0; note < Notes; ++note) {
+    const unsigned int tick = start + FirstMs + note * IntervalMs;
+    sequencer.NoteOnAt(tick, 0, 60, 100);
+    sequencer.NoteOffAt(tick + 20, 0, 60);
+    for (unsigned int silent = 5; silent < IntervalMs; silent += 5)
+      sequencer.NoteOnAt(tick + silent, 1, 60, 100);
+  }
+  const std::size_t wanted = static_cast<std::size_t>(FirstMs + Notes * IntervalMs) * SampleRate / 1000;
+  std::vector<float> sound;
+  std::atomic<bool> adding{false};
+  std::atomic<double> longestMs{0};
+  // Rendered at the pace a sound card takes it, block by block.
+  std::thread output([&] {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begun = Clock::now();
+    for (std::size_t blocks = 1; sound.size() / 2 < wanted; ++blocks) {
+      // A call that began or ended while adding counts.
+      const bool began = adding;
+      const Clock::time_point before = Clock::now();
+      const std::vector<float> block = midiOutput.Render(BlockFrames);
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+      if (began || adding)
+        longestMs = std::max(longestMs.load(), ms);
+      sound.insert(sound.end(), block.begin(), block.end());
+      std::this_thread::sleep_until(begun + blocks * std::chrono::microseconds(1000000 * BlockFrames / SampleRate));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(5);
+  QElapsedTimer took;
+  took.start();
+  adding = true;
+  const AddedSoundFont added = midiOutput.AddSoundFont(large);
+  adding = false;
+  const double addMs = static_cast<double>(took.elapsed());
+  timer.stop();
+  output.join();
+
+  EXPECT_TRUE(added.Succeeded()) << added.Error.toStdString();
+  EXPECT_EQ(midiOutput.GetLoadedSoundFont(), "Tiny") << "the new SoundFont is not selected";
+  EXPECT_EQ(midiOutput.GetChannelSFont(0), "Tiny") << "nor does any channel change its program";
+  EXPECT_LT(longestMs, loadMs / 2) << "loading takes " << loadMs << " ms, adding took " << addMs << " ms";
+  EXPECT_GE(ticks, 3) << "the event loop ran while adding took " << addMs << " ms";
+  float peak = 0;
+  for (const float sample : sound)
+    peak = std::max(peak, std::fabs(sample));
+  for (int note = 0; note < Notes; ++note) {
+    SCOPED_TRACE(note);
+    const std::size_t due = static_cast<std::size_t>(FirstMs + note * IntervalMs) * SampleRate / 1000;
+    auto loud = std::find_if(sound.begin() + static_cast<std::ptrdiff_t>(2 * (due - SampleRate / 100)), sound.end(),
+                             [&](float sample) { return std::fabs(sample) >= peak / 2; });
+    const double startsMs = static_cast<double>((loud - sound.begin()) / 2) * 1000 / SampleRate;
+    // The note goes out in the first 64-frame block at or after its tick, and sounds from the next.
+    EXPECT_GE(startsMs, FirstMs + note * IntervalMs);
+    EXPECT_LE(startsMs, FirstMs + note * IntervalMs + 4);
+  }
 }

@@ -85,3 +85,25 @@ TEST_F(LibrarySearch, WrappersGiveNeutralResultsWithoutTheLibrary)
   player.Play();
   EXPECT_FALSE(player.IsMidiFile(TestSoundFont("Tiny.sf2")));
 }
+
+// A build that fails once the library was found leaves no synthesizer: the first use says why,
+// and so does every later one.
+TEST_F(LibrarySearch, ABuildThatFailsAfterTheLibraryWasFoundFailsEveryUse)
+{
+  TemporaryDataHome dataHome;
+  FluidLibraryAccess::SetLibraryCandidates({QStringLiteral(QUAVORN_FLUIDSYNTH_WITHOUT_SEQUENCER)});
+  bool whenBuiltRan = false;
+  FluidSynthInterface facade(AudioOutput::Offline, [&] { whenBuiltRan = true; });
+  EXPECT_NO_THROW(facade.WaitForLibrary());
+  for (const char* use : {"first", "second"}) {
+    SCOPED_TRACE(use);
+    try {
+      facade.GetSoundFontUBound();
+      ADD_FAILURE() << "used without a synthesizer";
+    } catch (const FluidSynthException& error) {
+      EXPECT_STREQ(error.what(), "The synthesizer's note sequencer could not be set up.");
+    }
+    EXPECT_FALSE(facade.IsBuilt());
+  }
+  EXPECT_FALSE(whenBuiltRan);
+}

@@ -124,15 +124,17 @@ TEST_F(SoundFontFolderTest, AddingCopiesOnlyAReadableSoundFont)
   const QString locked = chosen.File("Locked.sf2");
   QFile::copy(TestSoundFont("Tiny.sf2"), locked);
 
+  const char* const noSoundFont = "The file you have selected isn't a valid SoundFont v2 file.";
   const struct {
     QString file;
     bool unreadable;
     const char* message;
+    const char* explanation;
   } cases[] = {
-      {huge, false, "“Huge.sf2” could not be loaded as a SoundFont."},
-      {pipe, false, "“Pipe.sf2” could not be loaded as a SoundFont."},
-      {locked, true, "“Locked.sf2” could not be read: Permission denied."},
-      {chosen.File("Missing.sf2"), false, "“Missing.sf2” could not be read: No such file or directory."},
+      {huge, false, noSoundFont, "A SoundFont file should have the .sf2 extention."},
+      {pipe, false, noSoundFont, "A SoundFont file should have the .sf2 extention."},
+      {locked, true, "“Locked.sf2” cannot be read.", "Permission denied"},
+      {chosen.File("Missing.sf2"), false, "“Missing.sf2” cannot be read.", "No such file or directory"},
   };
   const QStringList before = FolderFiles();
   // A copy of more than this fails, so no refusal below can come after a copy.
@@ -148,6 +150,7 @@ TEST_F(SoundFontFolderTest, AddingCopiesOnlyAReadableSoundFont)
     const AddedSoundFont added = midiOutput->AddSoundFont(c.file);
     lock.reset();
     EXPECT_EQ(added.Error, QString::fromUtf8(c.message));
+    EXPECT_EQ(added.Explanation, QString::fromUtf8(c.explanation));
     EXPECT_EQ(midiOutput->GetSoundFontUBound(), 0);
     EXPECT_EQ(FolderFiles(), before);
   }

@@ -54,6 +54,20 @@ std::vector<std::uint8_t> TestSoundFonts::Truncated()
   return bytes;
 }
 
+std::vector<std::uint8_t> TestSoundFonts::Large(int megabytes)
+{
+  SoundFontWriter writer("Large");
+  AddSimplePreset(writer, Sine("Large"), 0);
+  SoundFontWriter::Sample ballast;
+  ballast.Name = "Ballast";
+  ballast.Frames.resize(static_cast<std::size_t>(megabytes) << 19);
+  // Not zeros, so that nothing along the way can store the data as a hole.
+  for (std::size_t i = 0; i < ballast.Frames.size(); ++i)
+    ballast.Frames[i] = static_cast<std::int16_t>((i * 2654435761u) >> 20);
+  writer.AddSample(std::move(ballast));
+  return writer.Bytes();
+}
+
 std::string TestSoundFonts::NotASoundFont()
 {
   return "This is a plain text file with a SoundFont's name; it must be refused.\n";

@@ -13,5 +13,8 @@ public:
   static std::vector<std::uint8_t> TwoBanks();
   // Tiny cut off part-way through its sample data.
   static std::vector<std::uint8_t> Truncated();
+  // Tiny with about that many megabytes of sample data more, as a large General MIDI
+  // SoundFont has, which the library reads in full when it loads the file.
+  static std::vector<std::uint8_t> Large(int megabytes);
   static std::string NotASoundFont();
 };

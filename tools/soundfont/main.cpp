@@ -8,8 +8,9 @@
 #include <string>
 
 // Writes our default SoundFont into the resources folder and the test SoundFonts into the
-// test folder.
+// test folder; or, for the tests and benchmarks that need one, a large SoundFont.
 //   quavorn_soundfont_generator <resources folder> <test SoundFonts folder>
+//   quavorn_soundfont_generator --large <megabytes> <file>
 
 namespace {
 
@@ -30,17 +31,22 @@ bool WriteFile(const std::filesystem::path& path, const Bytes& bytes)
 
 int main(int argc, char* argv[])
 {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <resources folder> <test SoundFonts folder>\n", argv[0]);
+  const bool large = argc == 4 && std::string(argv[1]) == "--large";
+  if (!large && argc != 3) {
+    std::fprintf(stderr,
+                 "usage: %s <resources folder> <test SoundFonts folder>\n       %s --large <megabytes> <file>\n",
+                 argv[0], argv[0]);
     return 2;
   }
-  const std::filesystem::path resources = argv[1];
-  const std::filesystem::path tests = argv[2];
-  // A folder that cannot be made shows up as a file that cannot be written.
-  std::error_code ignored;
-  std::filesystem::create_directories(resources, ignored);
-  std::filesystem::create_directories(tests, ignored);
   try {
+    if (large)
+      return WriteFile(argv[3], TestSoundFonts::Large(std::stoi(argv[2]))) ? 0 : 1;
+    const std::filesystem::path resources = argv[1];
+    const std::filesystem::path tests = argv[2];
+    // A folder that cannot be made shows up as a file that cannot be written.
+    std::error_code ignored;
+    std::filesystem::create_directories(resources, ignored);
+    std::filesystem::create_directories(tests, ignored);
     const bool written = WriteFile(resources / "TumboOriginal.sf2", DefaultSoundFont::Bytes()) &&
                          WriteFile(tests / "Tiny.sf2", TestSoundFonts::Tiny()) &&
                          WriteFile(tests / "TwoBanks.sf2", TestSoundFonts::TwoBanks()) &&
