@@ -249,6 +249,11 @@ void PulseAudioOutput::Lost()
     if (ServerChanged)
       ServerChanged(false);
   }
+  RetryLater();
+}
+
+void PulseAudioOutput::RetryLater()
+{
   const timeval retry = After(RetryMs);
   Pulse()->pa_threaded_mainloop_get_api(Loop)->time_restart(RetryEvent, &retry);
 }
@@ -288,8 +293,7 @@ void PulseAudioOutput::OnRetry()
     DropConnection();
     StartContext();
   }
-  const timeval retry = After(RetryMs);
-  pa.pa_threaded_mainloop_get_api(Loop)->time_restart(RetryEvent, &retry);
+  RetryLater();
 }
 
 void PulseAudioOutput::RenderElapsed()

@@ -79,6 +79,8 @@ private:
   // The connection broke or could not be made: the first one is given up, a later one tried again.
   void Lost();
   void DropConnection();
+  // The retry's time event comes RetryMs from now; it tries again until the stream plays.
+  void RetryLater();
   void OnRetry();
   // Renders the time passed since the last sound into nothing: the sequencer's clock goes on.
   void RenderElapsed();

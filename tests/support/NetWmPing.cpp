@@ -17,9 +17,8 @@ namespace {
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {
   const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-      xcb_intern_atom_reply(connection,
-                            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                            nullptr),
+      xcb_intern_atom_reply(
+          connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
       &std::free);
   return reply ? reply->atom : XCB_ATOM_NONE;
 }
@@ -79,7 +78,8 @@ int main(int argc, char* argv[])
     }
     if (xcb_connection_has_error(connection))
       break;
-    poll(&descriptor, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()));
+    poll(&descriptor, 1,
+         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()));
   }
   xcb_disconnect(connection);
   return 1;
