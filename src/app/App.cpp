@@ -57,6 +57,8 @@ void App::ShowStartUpNotices()
     ShowNotice(FluidSynthSettings::SilenceMessage());
   if (!MidiOutput->StartUpNotice().isEmpty())
     ShowNotice(MidiOutput->StartUpNotice());
+  // From now on a sound server that goes away is told when it happens.
+  MidiOutput->WhenSoundLost([this] { ShowNotice(FluidSynthSettings::ServerLostMessage()); });
 }
 
 void App::ShowNotice(const QString& message)

@@ -54,6 +54,7 @@ public:
 private:
   // What start-up does once the synthesizer is built.
   void SynthesizerBuilt();
+  // Tells what start-up found, then listens for a sound server that goes away later.
   void ShowStartUpNotices();
   // A message beside the main window that waits for no answer.
   void ShowNotice(const QString& message);

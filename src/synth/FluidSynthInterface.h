@@ -94,6 +94,8 @@ public:
   int ActiveVoiceCount() const { return Built().ActiveVoiceCount(); }
 
   bool AudioIsSilent() const;
+  // Runs on the main thread when the sound server goes away while the program runs.
+  void WhenSoundLost(std::function<void()> notice) { Built().Settings->SoundLost = std::move(notice); }
   // From a note rendered now to its sound leaving the server, in milliseconds, as the server
   // reports it for our stream; with another driver, what that driver was asked to buffer; 0
   // when silent.

@@ -1,6 +1,11 @@
 #include "synth/FluidSynthSettings.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
 #include <QtGlobal>
+
+#include <cstdio>
 
 namespace {
 
@@ -17,6 +22,9 @@ FluidSynthSettings::FluidSynthSettings(AudioOutput output)
     , Audio(MySettings)
     , Output(output)
 {
+  // Settings may be made on a worker thread, which ends long before they do.
+  if (QCoreApplication::instance())
+    MainThread->moveToThread(QCoreApplication::instance()->thread());
 }
 
 FluidSynthSettings::~FluidSynthSettings()
@@ -60,12 +68,18 @@ QString FluidSynthSettings::SilenceMessage()
   return QStringLiteral("No audio output could be opened, so Quavorn plays no sound.");
 }
 
+QString FluidSynthSettings::ServerLostMessage()
+{
+  return QStringLiteral("The sound server stopped answering, so Quavorn plays no sound until it is back.");
+}
+
 fluid_audio_driver_t* FluidSynthSettings::OpenAudioDriver(fluid_synth_t* synth,
                                                           std::unique_ptr<PulseAudioOutput>* ownOutput)
 {
   const QStringList order = DriverOrder();
   if (ownOutput && order.value(0) == QLatin1String("pulseaudio")) {
-    *ownOutput = PulseAudioOutput::Open(synth, static_cast<int>(Synth.sample_rate()));
+    *ownOutput = PulseAudioOutput::Open(synth, static_cast<int>(Synth.sample_rate()),
+                                        [this](bool reached) { ServerChanged(reached); });
     if (*ownOutput) {
       Audio.SetDriverName(order.value(0));
       Silent = false;
@@ -85,11 +99,29 @@ fluid_audio_driver_t* FluidSynthSettings::OpenAudioDriver(fluid_synth_t* synth,
   }
   QUAVORN_FLUID(fluid_set_log_function)(FLUID_ERR, errorLog, nullptr);
   Silent = !driver;
-  if (Silent && !SaidSilent) {
-    SaidSilent = true;
+  if (Silent && !SaidSilent.exchange(true))
     qWarning("%s", qPrintable(SilenceMessage()));
-  }
   return driver;
+}
+
+void FluidSynthSettings::ServerChanged(bool reached)
+{
+  Silent = !reached;
+  if (reached) {
+    if (SaidSilent.exchange(false))
+      std::fputs("Quavorn: the sound server is back; the sound plays again.\n", stderr);
+    return;
+  }
+  if (SaidSilent.exchange(true))
+    return;
+  qWarning("%s", qPrintable(ServerLostMessage()));
+  QMetaObject::invokeMethod(
+      MainThread.get(),
+      [this] {
+        if (Silent && SoundLost)
+          SoundLost();
+      },
+      Qt::QueuedConnection);
 }
 
 QStringList FluidSynthSettings::DriverOrder() const

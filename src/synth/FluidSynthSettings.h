@@ -5,9 +5,11 @@
 #include "synth/FluidSettingsSynth.h"
 #include "synth/PulseAudioOutput.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -36,9 +38,15 @@ public:
                              const std::function<void(fluid_synth_t*)>& beforeDriver);
   bool IsSettingAvailable(const char* name) const;
 
-  // True when no audio driver opened at the last creation: the program then runs silently.
+  // True when no audio driver opened at the last creation, or while the sound server our own
+  // output plays on is away: the program then runs silently.
   bool AudioIsSilent() const { return Silent; }
   static QString SilenceMessage();
+  // What is told, once, when the sound server goes away while the program runs.
+  static QString ServerLostMessage();
+  // Runs on the main thread when the sound server goes away while the program runs, if it is
+  // still away then; the silence found at creation is told by AudioIsSilent.
+  std::function<void()> SoundLost;
 
 protected:
   fluid_settings_t* MySettings = nullptr;
@@ -53,8 +61,12 @@ private:
                    const std::function<void(fluid_synth_t*)>& beforeDriver);
   fluid_audio_driver_t* OpenAudioDriver(fluid_synth_t* synth, std::unique_ptr<PulseAudioOutput>* ownOutput);
   QStringList DriverOrder() const;
+  // Our own output's word, on its loop's thread, that the server went away or plays again.
+  void ServerChanged(bool reached);
 
   AudioOutput Output;
-  bool Silent = false;
-  bool SaidSilent = false;
+  std::atomic<bool> Silent{false};
+  std::atomic<bool> SaidSilent{false};
+  // Lives on the main thread: carries SoundLost there; calls still on their way go with it.
+  std::unique_ptr<QObject> MainThread = std::make_unique<QObject>();
 };

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Plays a song in the built program as a user would: under a private X server and a private
 # PulseAudio server, it opens the song named on the command line, presses Play, records what
-# reaches the audio server and checks that every note is heard, on the song's beat.
-#   playback_session.sh <quavorn executable> <song file> <notes> <ms between notes>
+# reaches the audio server and checks that every note is heard, on the song's beat. With
+# restart-server, the audio server is first stopped and started again while the window is open:
+# the program must say once that it plays no sound, and play again by itself.
+#   playback_session.sh <quavorn executable> <song file> <notes> <ms between notes> [restart-server]
 set -u
 
 program=$1
 song=$2
 notes=$3
 interval=$4
+restart=${5:-}
 source "$(dirname "$0")/session_support.sh"
 require_tools Xvfb xdotool pulseaudio pactl parec sox
 start_x_server
 
 start_audio_server
+audio_server=${started[-1]}
 
 cp "$song" "$work/Beat.qvn"
 nice -n -10 "$program" "$work/Beat.qvn" >"$work/program.log" 2>&1 &
@@ -22,6 +26,19 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quavorn - Beat$
 [ -n "$window" ] || fail "no window titled \"Quavorn - Beat\" appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 menu=$((HEIGHT - 540))
+
+if [ "$restart" = restart-server ]; then
+  wait_for 100 program_stream || fail "the program's sound stream never started"
+  kill "$audio_server"
+  wait "$audio_server" 2>/dev/null
+  lost="plays no sound until it is back"
+  wait_for 50 grep -q "$lost" "$work/program.log" || fail "the program did not say that it plays no sound"
+  notice=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quavorn$' | head -n1)
+  [ -n "$notice" ] || fail "no notice of the silence appeared beside the window"
+  start_audio_server
+  wait_for 100 program_stream || fail "the program's sound stream did not come back by itself"
+  echo "the server was stopped and started again; the program's stream is back"
+fi
 
 nice -n -10 parec -d cap.monitor --file-format=wav "$work/recorded.wav" &
 recorder=$!
@@ -78,5 +95,9 @@ awk -v want="$notes" -v interval="$interval" -v slack=100 -v typical=30 -v dropo
     printf "intervals: largest error %.2f ms (allowed %d), median error %.2f ms (allowed %d)\n", worst, slack, median, typical
     exit !(worst <= slack && median <= typical && median >= -typical)
   }' "$work/recorded.dat" || fail "the notes were not on the beat"
+if [ "$restart" = restart-server ]; then
+  said=$(grep -c "$lost" "$work/program.log")
+  [ "$said" = 1 ] || fail "the silence was told $said times, not once"
+fi
 stop_started
 echo "PASSED"

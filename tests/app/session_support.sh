@@ -74,3 +74,15 @@ start_audio_server() {
   started+=($!)
   wait_for 100 pactl info || fail "the PulseAudio server did not start"
 }
+
+# Whether a recording holds sound: its loudest sample is above silence. A soft column volume
+# still records far louder; nothing at all records 0.
+heard() {
+  amplitude=$(sox "$1" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
+  echo "recorded maximum amplitude: $amplitude"
+  awk -v a="$amplitude" 'BEGIN { exit !(a > 0.0005) }'
+}
+
+# Whether the program's sound stream is on the server now, and whether it rests (corked).
+program_stream() { pactl list short sink-inputs | grep -q .; }
+program_stream_rests() { pactl list sink-inputs | grep -q "Corked: yes"; }

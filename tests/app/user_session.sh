@@ -45,11 +45,6 @@ sleep 2.5
 kill "$recorder"
 wait "$recorder" 2>/dev/null
 
-heard() {
-  amplitude=$(sox "$1" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
-  echo "recorded maximum amplitude: $amplitude"
-  awk -v a="$amplitude" 'BEGIN { exit !(a > 0.0005) }'
-}
 heard "$work/recorded.wav" || fail "no sound reached the audio server"
 
 # After some silence the output rests; the next note clicked wakes it and is heard.
