@@ -16,19 +16,10 @@ start_x_server
 start_audio_server
 
 cp "$song" "$work/Beat.qvn"
-nice -n -10 "$program" "$work/Beat.qvn" >"$work/program.log" 2>&1 &
-started+=($!)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quavorn - Beat$' | head -n1)
-[ -n "$window" ] || fail "no window titled \"Quavorn - Beat\" appeared"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-menu=$((HEIGHT - 540))
-
-nice -n -10 parec -d cap.monitor --file-format=wav "$work/recorded.wav" &
-recorder=$!
-started+=($recorder)
+open_song Beat
+start_recording "$work/recorded.wav"
 sleep 0.5
-# Play, in the tool bar at the window's row 427.
-xdotool mousemove --window "$window" 80 $((menu + 427 + 40)) click 1
+click_tool_bar 80
 # The song lasts its notes' time and a run-in of two beats; then the recorder gets a moment.
 sleep "$(awk -v n="$notes" -v i="$interval" 'BEGIN { print (n + 2) * i / 1000 + 1.5 }')"
 kill "$recorder"

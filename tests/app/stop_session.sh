@@ -23,26 +23,17 @@ if [ -n "$soundfont" ]; then
   ln -s "$(realpath "$soundfont")" "$XDG_DATA_HOME/Quavorn/SoundFonts/"
   sed -i "s/soundfont=\"[^\"]*\"/soundfont=\"$(basename "$soundfont" .sf2)\"/" "$work/Melody.qvn"
 fi
-nice -n -10 "$program" "$work/Melody.qvn" >"$work/program.log" 2>&1 &
-started+=($!)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quavorn - Melody$' | head -n1)
-[ -n "$window" ] || fail "no window titled \"Quavorn - Melody\" appeared"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-menu=$((HEIGHT - 540))
-
-nice -n -10 parec -d cap.monitor --file-format=wav "$work/recorded.wav" &
-recorder=$!
-started+=($recorder)
+open_song Melody
+start_recording "$work/recorded.wav"
 sleep 0.5
-# Play, and Stop left of it, in the tool bar at the window's row 427.
-xdotool mousemove --window "$window" 80 $((menu + 427 + 40)) click 1
+click_tool_bar 80
 played=$(date +%s.%N)
 sleep 2.5
 if [ "$how" = new ]; then
   xdotool windowfocus --sync "$window" key ctrl+n
   expected="Quavorn - Untitled"
 else
-  xdotool mousemove --window "$window" 35 $((menu + 427 + 40)) click 1
+  click_tool_bar 35
   expected="Quavorn - Melody"
 fi
 stopped=$(date +%s.%N)
