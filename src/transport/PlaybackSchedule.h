@@ -44,7 +44,7 @@ public:
   double NextDueMs() const;
   // The next column, handed over now if it was not yet.
   Column Take();
-  // Drops what is handed over and not due by nowMs, and releases every key the run started now:
+  // Drops what is handed over and not due by nowMs, and releases now every key the run started:
   // for Stop and whatever replaces the song.
   void TakeBack(double nowMs);
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -174,8 +177,8 @@ protected:
 TEST_P(PlaybackStopTest, EveryKeyTheRunStartedIsReleasedSoASecondLaterTheSongIsSilent)
 {
   const auto [moment, pattern] = GetParam();
-  WriteKeys(pattern);
-  StopAt(moment);
+  ASSERT_NO_FATAL_FAILURE(WriteKeys(pattern));
+  ASSERT_NO_FATAL_FAILURE(StopAt(moment));
   const std::size_t stop = Left.size();
   const double playing = RecordedRms(stop - static_cast<std::size_t>(SampleRate / 5));
   Record(1000);
