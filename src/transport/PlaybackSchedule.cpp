@@ -49,7 +49,9 @@ PlaybackSchedule::Column PlaybackSchedule::Take()
 void PlaybackSchedule::TakeBack(double nowMs)
 {
   Notes.TakeBack(nowMs);
-  ReleaseSoundingKeys(nowMs);
+  // The keys still sounding are among them.
+  ReleaseKeys(StartedKeys, nowMs);
+  SoundingKeys = {};
   HandedOver.clear();
   Cursor = nullptr;
 }
@@ -69,7 +71,7 @@ void PlaybackSchedule::HandOverNext()
     column.Next = Song->FirstChord;
   else
     // The keys still sounding end with the last column's beat.
-    ReleaseSoundingKeys(CursorDueMs + StepMs);
+    ReleaseKeys(SoundingKeys, CursorDueMs + StepMs);
   HandedOver.push_back(column);
   Cursor = column.Next;
   CursorDueMs += StepMs;
@@ -104,6 +106,7 @@ void PlaybackSchedule::PlayCurChord(const Chord& c, double dueMs)
     }
     Notes.NoteOn(dueMs, channel, key, NoteMapping::VelocityOf(c.Volume));
     sounding.set(static_cast<std::size_t>(key));
+    StartedKeys[static_cast<std::size_t>(channel)].set(static_cast<std::size_t>(key));
     if (!(HoldInstrument && HoldInstrument(channel)))
       CurPlayingNotes[static_cast<std::size_t>(channel)].push_back(key);
   }
@@ -117,10 +120,10 @@ int PlaybackSchedule::ChannelOf(std::int32_t instrument)
   return channel < SongConstants::Instruments ? channel : -1;
 }
 
-void PlaybackSchedule::ReleaseSoundingKeys(double atMs)
+void PlaybackSchedule::ReleaseKeys(KeySets& sets, double atMs)
 {
   for (int channel = 0; channel < SongConstants::Instruments; ++channel) {
-    auto& keys = SoundingKeys[static_cast<std::size_t>(channel)];
+    auto& keys = sets[static_cast<std::size_t>(channel)];
     for (std::size_t key = 0; key < keys.size() && keys.any(); ++key) {
       if (keys.test(key)) {
         Notes.NoteOff(atMs, channel, static_cast<int>(key));

@@ -44,17 +44,20 @@ public:
   double NextDueMs() const;
   // The next column, handed over now if it was not yet.
   Column Take();
-  // Drops what is handed over and not due by nowMs, and releases every key now: for Stop and
-  // whatever replaces the song.
+  // Drops what is handed over and not due by nowMs, and releases now every key the run started:
+  // for Stop and whatever replaces the song.
   void TakeBack(double nowMs);
 
   // The channel of a note or mute mark's instrument value; -1 for a value no instrument has.
   static int ChannelOf(std::int32_t instrument);
 
 private:
+  using KeySets = std::array<std::bitset<128>, SongConstants::Instruments>;
+
   void HandOverNext();
   void PlayCurChord(const Chord& c, double dueMs);
-  void ReleaseSoundingKeys(double atMs);
+  // Releases every key in sets and forgets them; the next notes cut nothing.
+  void ReleaseKeys(KeySets& sets, double atMs);
 
   NoteOutput& Notes;
   std::function<bool(int)> HoldInstrument;
@@ -68,5 +71,8 @@ private:
   // Per instrument, the keys that its next note cuts.
   std::array<std::vector<int>, SongConstants::Instruments> CurPlayingNotes;
   // Per instrument, every key handed over and not yet released, held ones too.
-  std::array<std::bitset<128>, SongConstants::Instruments> SoundingKeys;
+  KeySets SoundingKeys;
+  // Per instrument, every key the run started. A release handed over may be taken back before
+  // it is heard, so the take-back releases all of them.
+  KeySets StartedKeys;
 };

@@ -20,12 +20,7 @@ start_audio_server
 audio_server=${started[-1]}
 
 cp "$song" "$work/Beat.qvn"
-nice -n -10 "$program" "$work/Beat.qvn" >"$work/program.log" 2>&1 &
-started+=($!)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quavorn - Beat$' | head -n1)
-[ -n "$window" ] || fail "no window titled \"Quavorn - Beat\" appeared"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-menu=$((HEIGHT - 540))
+open_song Beat
 
 if [ "$restart" = restart-server ]; then
   wait_for 100 program_stream || fail "the program's sound stream never started"
@@ -40,12 +35,9 @@ if [ "$restart" = restart-server ]; then
   echo "the server was stopped and started again; the program's stream is back"
 fi
 
-nice -n -10 parec -d cap.monitor --file-format=wav "$work/recorded.wav" &
-recorder=$!
-started+=($recorder)
+start_recording "$work/recorded.wav"
 sleep 0.5
-# Play, in the tool bar at the window's row 427.
-xdotool mousemove --window "$window" 80 $((menu + 427 + 40)) click 1
+click_tool_bar 80
 # The song lasts its notes' time and a run-in of two beats; then the recorder gets a moment.
 sleep "$(awk -v n="$notes" -v i="$interval" 'BEGIN { print (n + 2) * i / 1000 + 1.5 }')"
 kill "$recorder"

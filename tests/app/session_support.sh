@@ -86,3 +86,26 @@ heard() {
 # Whether the program's sound stream is on the server now, and whether it rests (corked).
 program_stream() { pactl list short sink-inputs | grep -q .; }
 program_stream_rests() { pactl list sink-inputs | grep -q "Corked: yes"; }
+
+# Runs $program on $work/<name>.qvn and waits for its window: sets window, and menu, the height
+# of its menu bar.
+open_song() {
+  nice -n -10 "$program" "$work/$1.qvn" >"$work/program.log" 2>&1 &
+  started+=($!)
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^Quavorn - $1\$" | head -n1)
+  [ -n "$window" ] || fail "no window titled \"Quavorn - $1\" appeared"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  menu=$((HEIGHT - 540))
+}
+
+# Records what reaches the audio server into the file named; sets recorder.
+start_recording() {
+  nice -n -10 parec -d cap.monitor --file-format=wav "$1" &
+  recorder=$!
+  started+=($recorder)
+}
+
+# A click at x on the tool bar's buttons (Stop 20, Play 72, Loop 115), at the window's row 427.
+click_tool_bar() {
+  xdotool mousemove --window "$window" "$1" $((menu + 427 + 40)) click 1
+}

@@ -64,6 +64,9 @@ TEST_F(PlaybackScheduleTest, StopTakesBackWhatIsQueuedAndReleasesEveryKey)
   Hold[2] = true;
   FillColumns();
   ASSERT_TRUE(AddNote(5, 2, 10));
+  // A new key every column: the release of each is queued with the next column.
+  for (int column = 0; column < Song().NumberOfChords(); ++column)
+    ASSERT_TRUE(AddNote(column, 1, column % 17));
   Notes.Horizon = 450;
   Play();
   RunFor(1200);
@@ -82,6 +85,15 @@ TEST_F(PlaybackScheduleTest, StopTakesBackWhatIsQueuedAndReleasesEveryKey)
       released << QStringLiteral("%1 %2").arg(note.Channel).arg(note.Key);
   EXPECT_TRUE(released.contains("0 57"));
   EXPECT_TRUE(released.contains("2 62"));
+  // Every key started ends by now.
+  for (std::size_t i = 0; i < Notes.Notes.size(); ++i) {
+    const auto& on = Notes.Notes[i];
+    if (on.On)
+      EXPECT_TRUE(
+          std::any_of(Notes.Notes.begin() + static_cast<std::ptrdiff_t>(i), Notes.Notes.end(),
+                      [&](const auto& off) { return !off.On && off.Channel == on.Channel && off.Key == on.Key; }))
+          << on.Channel << " " << on.Key << " started at " << on.At;
+  }
 }
 
 TEST_F(PlaybackScheduleTest, AReplacedSongTakesBackWhatIsQueued)

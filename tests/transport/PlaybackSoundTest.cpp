@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -103,3 +106,93 @@ TEST_F(PlaybackSoundTest, StopSilencesHeldSustainingNotes)
   const std::size_t tail = Left.size() - static_cast<std::size_t>(SampleRate / 10);
   EXPECT_LT(RecordedRms(tail), sounding / 50);
 }
+
+namespace {
+
+enum class StopMoment { MidSong, SongReplacedMidSong, LastColumn, JustAfterLoopTurn };
+enum class KeyPattern { OneKey, NewKeyEachColumn, HeldNewKeyEachColumn, SixNoteChords };
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<StopMoment, KeyPattern>>& info)
+{
+  static const char* const moments[] = {"MidSong", "SongReplacedMidSong", "LastColumn", "JustAfterLoopTurn"};
+  static const char* const patterns[] = {"OneKey", "NewKeyEachColumn", "HeldNewKeyEachColumn", "SixNoteChords"};
+  return std::string(moments[static_cast<int>(std::get<0>(info.param))]) + "_" +
+         patterns[static_cast<int>(std::get<1>(info.param))];
+}
+
+}
+
+// Face's keys ring while they are down: whatever key the run left down is heard long after.
+class PlaybackStopTest : public ::testing::TestWithParam<std::tuple<StopMoment, KeyPattern>>, public PlaybackSoundRig {
+protected:
+  void WriteKeys(KeyPattern pattern)
+  {
+    Hold[Face] = pattern == KeyPattern::HeldNewKeyEachColumn;
+    const int notes = pattern == KeyPattern::SixNoteChords ? 6 : 1;
+    for (int column = 0; column < Song().NumberOfChords(); ++column)
+      for (int i = 0; i < notes; ++i)
+        ASSERT_TRUE(AddNote(column, Face, pattern == KeyPattern::OneKey ? 9 : (column + 2 * i) % 17));
+  }
+
+  // False when it did not come within a bound.
+  bool RunUntil(const std::function<bool()>& reached)
+  {
+    for (int frame = 0; frame < 2000 && Playback->IsRunning() && !reached(); ++frame)
+      NextFrame();
+    return Playback->IsRunning() && reached();
+  }
+
+  bool NextToSoundIs(int number) const
+  {
+    return Playback->NextChordToSound() && Playback->NextChordToSound()->ChordNumber == number;
+  }
+
+  void StopAt(StopMoment moment)
+  {
+    ToolBar.SetLoopEnabled(moment == StopMoment::JustAfterLoopTurn);
+    const SongSlot::ListenerHandle stopFirst = Slot.AddReplaceListener([this] { Playback->StopNow(); });
+    Play(Output);
+    const int last = Song().NumberOfChords() - 1;
+    switch (moment) {
+    case StopMoment::MidSong:
+    case StopMoment::SongReplacedMidSong: RunFor(2000); break;
+    case StopMoment::LastColumn: ASSERT_TRUE(RunUntil([&] { return !Playback->NextChordToSound(); })); break;
+    case StopMoment::JustAfterLoopTurn:
+      ASSERT_TRUE(RunUntil([&] { return NextToSoundIs(last); }));
+      ASSERT_TRUE(RunUntil([&] { return NextToSoundIs(1); }));
+      break;
+    }
+    if (moment == StopMoment::SongReplacedMidSong) {
+      auto song = std::make_shared<TumboSong>();
+      song->CreateNewSong();
+      Slot.Replace(song);
+    } else {
+      Playback->StopThread();
+      NextFrame();
+    }
+    ASSERT_FALSE(Playback->IsRunning());
+  }
+};
+
+TEST_P(PlaybackStopTest, EveryKeyTheRunStartedIsReleasedSoASecondLaterTheSongIsSilent)
+{
+  const auto [moment, pattern] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(WriteKeys(pattern));
+  ASSERT_NO_FATAL_FAILURE(StopAt(moment));
+  const std::size_t stop = Left.size();
+  const double playing = RecordedRms(stop - static_cast<std::size_t>(SampleRate / 5));
+  Record(1000);
+  const std::size_t second = Left.size();
+  Record(500);
+  const double after = RecordedRms(second);
+  ASSERT_GT(playing, 5e-4);
+  EXPECT_LT(after, playing / 1000) << "a second after Stop, " << 20 * std::log10(playing / after)
+                                   << " dB under the playing level";
+}
+
+INSTANTIATE_TEST_SUITE_P(MomentsAndKeys, PlaybackStopTest,
+                         testing::Combine(testing::Values(StopMoment::MidSong, StopMoment::SongReplacedMidSong,
+                                                          StopMoment::LastColumn, StopMoment::JustAfterLoopTurn),
+                                          testing::Values(KeyPattern::OneKey, KeyPattern::NewKeyEachColumn,
+                                                          KeyPattern::HeldNewKeyEachColumn, KeyPattern::SixNoteChords)),
+                         CaseName);
