@@ -13,7 +13,11 @@ require_tools Xvfb xdotool pulseaudio pactl parec sox
 start_x_server
 
 start_audio_server
-PULSE_LATENCY_MSEC=5 "$program" >"$work/program.log" 2>&1 &
+# As a desktop user runs it: without the right to real-time priority or a raised nice value,
+# which a root test run would otherwise have.
+unprivileged=()
+[ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && unprivileged=(setpriv --bounding-set -sys_nice --inh-caps -sys_nice)
+PULSE_LATENCY_MSEC=5 "${unprivileged[@]}" "$program" >"$work/program.log" 2>&1 &
 started+=($!)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quavorn - Untitled$' | head -n1)
 [ -n "$window" ] || fail "no window titled \"Quavorn - Untitled\" appeared"
