@@ -88,11 +88,11 @@ TEST_F(PlaybackScheduleTest, StopTakesBackWhatIsQueuedAndReleasesEveryKey)
   // Every key started ends by now.
   for (std::size_t i = 0; i < Notes.Notes.size(); ++i) {
     const auto& on = Notes.Notes[i];
-    if (on.On)
-      EXPECT_TRUE(
-          std::any_of(Notes.Notes.begin() + static_cast<std::ptrdiff_t>(i), Notes.Notes.end(),
-                      [&](const auto& off) { return !off.On && off.Channel == on.Channel && off.Key == on.Key; }))
-          << on.Channel << " " << on.Key << " started at " << on.At;
+    if (!on.On)
+      continue;
+    EXPECT_TRUE(std::any_of(Notes.Notes.begin() + static_cast<std::ptrdiff_t>(i), Notes.Notes.end(),
+                            [&](const auto& off) { return !off.On && off.Channel == on.Channel && off.Key == on.Key; }))
+        << on.Channel << " " << on.Key << " started at " << on.At;
   }
 }
 
