@@ -119,6 +119,6 @@ private:
   double TryStartMs = 0.0;
   double RenderedToMs = 0.0;
   std::vector<float> Scratch;
-  // Write callbacks so far.
+  // Requests answered so far, by the write callback or by an uncork.
   std::uint64_t Writes = 0;
 };
